@@ -1,0 +1,75 @@
+#pragma once
+
+#include "MRV_JobRecords.h"
+#include "MRV_Model.h"
+#include "RMZ_Measurement.h"
+
+#include <optional>
+
+namespace MRV {
+
+using RMZ::FaceT;
+using RMZ::Step;
+
+/// Where an observation belongs within its station: what the readers of the job search by.
+struct ObservationTagT {
+    /// SetNumber::HalfSet in class 9 and SetNumber::RLSet in class 8; see SetNumberFor.
+    int setNumber = SetNumber::First;
+    short targetNo = BackSightNo;
+    MeasureStatusT status = MeasureStatusT::Observed;
+    short halfSetNo = 0;
+    short rlSetNo = 0;
+    short remeasNo = 0;
+    /// Which of the earlier readings an observation with the status Remeasured replaces.
+    SetInfo include = {true, true, true};
+    /// Metres. It takes the place of the measured distance.
+    std::optional<double> typedDistance = std::nullopt;
+};
+
+/// The set number that records of this set are stored under in a station of this class.
+int SetNumberFor(MeasureClassT measureClass, int set);
+
+/// Base of every controller that measures.
+class MeasurementC : public RMZ::MeasurementC {
+public:
+    void SetModel(SetsModelC* model);
+    ODM::DbApplicationRefC GetDbApplicationRef() const;
+
+    // Each of the three creates an "ApplSets" application and, unless it is the set-up's, its default records, all or
+    // nothing. On failure the observer is told, the model is as it was, and the result is false.
+
+    /// A station, or a run: it becomes the current application, and the start time is now.
+    bool CreateApplication();
+    bool CreateSetupApplication();
+    /// A radial-shot station: it becomes the current application, and the one before it the last.
+    bool CreateDravelApplication();
+    bool WriteDefaultRecords();
+
+    /// The text that is shown for a reflector's name.
+    static StringC GetReflectorText(const StringC& name);
+
+    /// Stores the model's reading under its point identifier, with the tag of DescribeObservation and the model's
+    /// strComment as its code. Only when it is stored does nForsightNo advance and refLastMeasureMent name it.
+    bool SaveMeasurement() override;
+    /// Keeps the first of two shots in Sd1 and Twoshotsflag, and forgets it with any later distance.
+    bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override;
+    void OnTick() override;
+    virtual void PassToHostBase(int a, int b);
+    virtual void PassArgumentToHost(int argument);
+
+protected:
+    /// Here: the next target of a station's first round, numbered by nForsightNo.
+    virtual ObservationTagT DescribeObservation() const;
+
+    /// Runs a program where the telescope points.
+    void RunInPlace(const RMZ::MeasProgramC& program) { RunProgram(program, 0.0, 0.0); }
+    /// Puts the instrument's latest reading into the model and returns it.
+    MSR::MeasDataC FetchReading();
+    /// Tells the host, and so the observer, that the point is in the job.
+    static void ReportStored(const StringC& pointId);
+
+    /// While set, the host's periodic step doesn't run.
+    bool Busy = false;
+};
+
+} // namespace MRV

@@ -1,0 +1,52 @@
+#pragma once
+
+namespace HFX {
+
+/// The host's common texts, worded in Texts/0.txt.
+enum class HostText {
+    AutoHeightTooHigh = 290,
+    AutoHeightTooLow = 291,
+    AutoHeightNotLevel = 292,
+    AutoHeightNoSignal = 293,
+    AutoHeightTooBright = 294,
+    AutoHeightUnsteady = 295,
+    AutoHeightFailed = 296,
+    MapTab = 4030,
+    DefaultMask = 5054,
+    KeyPause = 5078,
+    KeyStore = 5125,
+    KeyOk = 5136,
+    KeyMeasure = 5200,
+    KeyDistance = 5201,
+    KeyStop = 5204,
+    KeyTest = 5205,
+    KeyAtmosphere = 5802,
+    KeyShowMask = 6039,
+    HeightOffset = 6044,
+    PointStored = 6492, ///< a format that takes the point identifier
+    SightTab = 7568,
+    Reflectorless = 9645,
+    RoundPrism = 9648,
+    AllroundPrism = 9649,
+    SmallPrism = 9650,
+    SmallNullPrism = 9651,
+    SmallAllroundPrism = 9652,
+    FoilTarget = 9653,
+    MeasuredHeight = 9990,
+    KeyAutoHeight = 10120,
+    Aiming = 11026,
+    SlopeDistance = 11027,
+    Reflector = 11028,
+    KeyStopTracking = 11076,
+
+    // 20000 to 20099: screens, lines and archives.
+    KeyQuit = 20000,
+    KeyNextTab = 20001,
+
+    // 20100 to 20199: the instrument and its pages.
+    TurnRequest = 20100,
+};
+
+constexpr int TextTableOf(HostText /*token*/) { return 0; }
+
+} // namespace HFX

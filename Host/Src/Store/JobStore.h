@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SDI_Records.h"
+
+#include <filesystem>
+
+/// What the drivers do with jobs. Failures are ODM::DbErrorC, and change nothing.
+namespace HOST::JobStore {
+
+/// Puts the devices into this folder, with no job current. Creates nothing yet.
+void Open(const std::filesystem::path& dataFolder);
+/// Closes every job.
+void Close();
+
+/// Makes this job of the current device the current one, creating it if need be. Refuses a name that could lead out of
+/// the folder, a file that is no job, and a job of a newer schema.
+void SelectJob(const StringC& name);
+void AddControlPoint(const StringC& id, const SDI::PositionC& position);
+
+} // namespace HOST::JobStore
