@@ -9,6 +9,8 @@ namespace HOST::JobStore {
 
 /// Puts the devices into this folder, with no job current. Creates nothing yet.
 void Open(const std::filesystem::path& dataFolder);
+/// The folder given to Open: the devices, `config/` for the archives.
+const std::filesystem::path& GetDataFolder();
 /// Closes every job.
 void Close();
 
