@@ -44,7 +44,21 @@ enum class HostText {
     KeyNextTab = 20001,
 
     // 20100 to 20199: the instrument and its pages.
-    TurnRequest = 20100,
+    TurnRequest = 20100, ///< a format that takes the face, Hz and V
+    EmptyPointId = 20101,
+    NoJob = 20102,
+    PointIdCaption = 20103,
+    HzCaption = 20104,
+    VCaption = 20105,
+    HorizontalDistanceCaption = 20106,
+    TargetHeightCaption = 20107,
+    AimingOff = 20108,
+    AimingOn = 20109,
+    AnglesMask = 20110,
+    DistancesMask = 20111,
+    MaskCaption = 20112,
+    MapStation = 20113, ///< a format that takes the station's mark on the plot
+    MapScale = 20114,   ///< a format that takes the metres of one character
 };
 
 constexpr int TextTableOf(HostText /*token*/) { return 0; }
