@@ -9,6 +9,7 @@
 #include "HFX_Commands.h"
 #include "HFX_Jobs.h"
 #include "RMZ_Measurement.h"
+#include "UTL_Diagnostics.h"
 
 #include <cmath>
 
@@ -58,6 +59,7 @@ public:
         GUI::ModelHandlerC::SetModel(m_model);
         RMZ::MeasurementC::SetModel(m_model);
         SetFunctionKey(GUI::Key::F1, {L"Measure"});
+        SetFunctionKey(GUI::Key::ShiftF1, {L"Report"});
     }
 
     void OnActivate() override {
@@ -73,6 +75,9 @@ public:
         RunProgram({RMZ::Step::Shot, RMZ::Step::Record, RMZ::Step::ChangeFace, RMZ::Step::Shot, RMZ::Step::Record}, 0.0,
                    0.0);
     }
+
+    /// A programming error as a plug-in reports it, so that a test sees where the report goes.
+    void OnSHF1Pressed() override { AssertionFailed("0 != poObserverRequest"); }
 
     bool SaveMeasurement() override {
         const MSR::MeasDataC& reading = m_model->GetMeasData();
