@@ -67,12 +67,11 @@ bool IsFileNameAllowed(const StringC& name) {
     return true;
 }
 
-StringC FullFileName(HFX::AppSystemInfoC::eDevicesT device, const StringC& name) {
-    const StringC root = HFX::AppSystemInfoC::GetDevicePath(device);
-    if (root.GetLength() < JobFolderLength) {
+StringC FullFileName(const StringC& devicePath, const StringC& name) {
+    if (devicePath.GetLength() < JobFolderLength) {
         return {};
     }
-    return root.Mid(0, root.GetLength() - JobFolderLength) + L"data/" + name + L".ZKT";
+    return devicePath.Mid(0, devicePath.GetLength() - JobFolderLength) + L"data/" + name + L".ZKT";
 }
 
 std::filesystem::path ToPath(const StringC& name) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "HFX_Jobs.h"
 #include "UTL_String.h"
 
 #include <filesystem>
@@ -13,9 +12,9 @@ namespace ZKT {
 /// character.
 bool IsFileNameAllowed(const StringC& name);
 
-/// Where an export of that name goes: the device's data folder, beside its job folder, then the name and ".ZKT". Empty
-/// when the device has no path.
-StringC FullFileName(HFX::AppSystemInfoC::eDevicesT device, const StringC& name);
+/// Where an export of that name goes: the data folder beside the device's job folder (`devicePath`, which ends in
+/// "job/"), then the name and ".ZKT". Empty for a device without a path.
+StringC FullFileName(const StringC& devicePath, const StringC& name);
 
 std::filesystem::path ToPath(const StringC& name);
 
