@@ -2,6 +2,7 @@
 
 #include "GEO_Dates.h"
 #include "MRV_JobRecords.h"
+#include "UTL_Diagnostics.h"
 
 #include <optional>
 

@@ -33,8 +33,8 @@ enum class Text {
     Device = 24,
     FileNameRefused = 25, ///< a format that takes the name
     NotWritten = 26,      ///< a format that takes the file name and the reason
-    NoDataFolder = 27,    ///< a format that takes the folder
-    KeptExisting = 28,    ///< a format that takes the file name
+    NoDevice = 27,
+    KeptExisting = 28, ///< a format that takes the file name
 };
 
 constexpr int TextTableOf(Text /*token*/) { return ApplicationId; }
