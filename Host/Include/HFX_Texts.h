@@ -45,6 +45,20 @@ enum class HostText {
 
     // 20100 to 20199: the instrument and its pages.
     TurnRequest = 20100,
+
+    // 20200 to 20299: jobs and storage devices.
+    JobNotAJob = 20200, ///< takes the job's name, as all below that take one
+    JobTooNew = 20201,
+    JobBadName = 20202,
+    JobMissing = 20203,
+    JobClosed = 20204,
+    JobItemGone = 20205,
+    JobStorageFailed = 20206, ///< the job's name, then what the storage reported
+    JobOtherJob = 20207,
+    JobPointInUse = 20208,
+    DeviceInternal = 20210,
+    DeviceCard = 20211,
+    JobOnDevice = 20212, ///< the job's name, then the device's
 };
 
 constexpr int TextTableOf(HostText /*token*/) { return 0; }
