@@ -42,6 +42,9 @@ enum class HostText {
     // 20000 to 20099: screens, lines and archives.
     KeyQuit = 20000,
     KeyNextTab = 20001,
+    ConfigDamaged = 20002,
+    ConfigNotSaved = 20003, ///< a format that takes the reason
+    MaskContents = 20004,   ///< a format that takes the mask's name
 
     // 20100 to 20199: the instrument and its pages.
     TurnRequest = 20100,
