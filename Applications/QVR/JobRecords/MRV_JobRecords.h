@@ -62,9 +62,11 @@ struct PointChoiceT {
 };
 
 /// Visits the first measurement of each of the station's points in storing order; none for a null station. The visitor
-/// may delete its observation. Database errors go to the caller.
+/// may delete its observation. A point whose measurement can't be had is reported as "!refMeas.IsNull()" at `where`
+/// and passed over. Database errors go to the caller.
 void ForEachObservation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& station,
-                        const std::function<Walk(const ObservationT&)>& visit, const PointChoiceT& choice = {});
+                        const std::function<Walk(const ObservationT&)>& visit, const PointChoiceT& choice = {},
+                        UTL::SourceT where = UTL::SourceT::Here());
 
 /// Deletes the measurement, then its technical point.
 void DeleteObservation(const ODM::DbQVRMeasurementRefC& measurement);
