@@ -15,7 +15,7 @@ SetsApplicationC::SetsApplicationC() {
     auto* configuration = new ConfigModelC();
     auto* model = new SetsModelC(configuration);
     Verify(SetModel(model), "GUI::ModelHandlerC::SetModel(pModel)");
-    AddController(Controller::Archive, std::make_unique<ArchiveControllerC>(this, configuration));
+    AddController(Controller::Archive, std::make_unique<ArchiveControllerC>(configuration));
     AddController(Controller::BeginPanel, std::make_unique<MRVBeginPanelControllerC>(this, model), true);
 }
 

@@ -1,6 +1,7 @@
 #include "MRV_BeginPanel.h"
 
 #include "GEO_Dates.h"
+#include "HFX_Jobs.h"
 #include "MRV_JobRecords.h"
 #include "MRV_Screens.h"
 #include "MRV_SetConfigGui.h"
