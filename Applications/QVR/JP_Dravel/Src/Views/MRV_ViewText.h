@@ -1,6 +1,8 @@
 #pragma once
 
+#include "GUI_Dialogs.h"
 #include "MRV_Model.h"
+#include "MRV_Screens.h"
 #include "UTL_String.h"
 
 #include <vector>
@@ -99,5 +101,30 @@ struct StationSummaryT {
 
 /// Of stations[index], which must exist.
 StationSummaryT SummaryOf(const std::vector<StaInfo>& stations, int index);
+
+// What every view page does with the model: the reports name the caller's source.
+
+class SetsApplicationC;
+
+/// Attaches the model to a page or controller; a missing or refused one is reported.
+inline void AttachModel(GUI::ModelHandlerC& handler, SetsModelC* model, UTL::SourceT where = UTL::SourceT::Here()) {
+    if (Verify(model != nullptr, "0 != poModel", where)) {
+        Verify(handler.SetModel(model), "SetModel(poModel)", where);
+    }
+}
+
+/// Fills the page anew with the lines that `lines` makes of the model, in the fixed font.
+template <class MakeLines>
+void ShowLines(GUI::StandardDialogC& page, const GUI::ModelHandlerC& handler, MakeLines lines,
+               UTL::SourceT where = UTL::SourceT::Here()) {
+    page.RemoveAllCtrls();
+    const auto* model = ModelOf<SetsModelC>(handler, "0 != poSetsModel", where);
+    if (model == nullptr) {
+        return;
+    }
+    for (const ViewLineT& line : lines(*model)) {
+        AddText(page, line.text, line.id)->SetFont(GUI::FontT::Fixed);
+    }
+}
 
 } // namespace MRV
