@@ -83,7 +83,8 @@ public:
     StringC GetSelectedMask() const;
 };
 
-/// The current readings that a display mask lists.
+/// The current readings that a display mask lists. Its lines are bound to the survey model; an index outside the
+/// list shows the first mask.
 class DisplayMaskDialogC : public GUI::StandardDialogC {
 public:
     DisplayMaskDialogC(int mask, GUI::ModelC* surveyModel);

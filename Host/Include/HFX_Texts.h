@@ -47,7 +47,21 @@ enum class HostText {
     MaskContents = 20004,   ///< a format that takes the mask's name
 
     // 20100 to 20199: the instrument and its pages.
-    TurnRequest = 20100,
+    TurnRequest = 20100, ///< a format that takes the face, Hz and V
+    EmptyPointId = 20101,
+    NoJob = 20102,
+    PointIdCaption = 20103,
+    HzCaption = 20104,
+    VCaption = 20105,
+    HorizontalDistanceCaption = 20106,
+    TargetHeightCaption = 20107,
+    AimingOff = 20108,
+    AimingOn = 20109,
+    AnglesMask = 20110,
+    DistancesMask = 20111,
+    MaskCaption = 20112,
+    MapStation = 20113, ///< a format that takes the station's mark on the plot
+    MapScale = 20114,   ///< a format that takes the metres of one character
 
     // 20200 to 20299: jobs and storage devices.
     JobNotAJob = 20200, ///< takes the job's name, as all below that take one
