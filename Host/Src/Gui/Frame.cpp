@@ -40,10 +40,14 @@ bool FrameC::Start(std::unique_ptr<GUI::ApplicationC> application) {
         return false;
     }
     state.application = std::move(application);
-    auto& controllers = state.application->m_controllers;
-    const auto first = state.application->m_first ? controllers.find(*state.application->m_first) : controllers.end();
-    Activate(first != controllers.end() ? *first->second : *controllers.begin()->second);
+    Activate(FirstOf(*state.application));
     return true;
+}
+
+GUI::ControllerC& FrameC::FirstOf(GUI::ApplicationC& application) {
+    auto& controllers = application.m_controllers;
+    const auto first = application.m_first ? controllers.find(*application.m_first) : controllers.end();
+    return first != controllers.end() ? *first->second : *controllers.begin()->second;
 }
 
 int FrameC::MainPage(const GUI::ControllerC& controller) {
@@ -393,10 +397,7 @@ void FrameC::Settle() {
             application->CloseApplication(GUI::ApplicationC::Cancelled);
         } else {
             // Nothing on the screen: the application starts over with its first controller.
-            const auto first = application->m_first ? application->m_controllers.find(*application->m_first)
-                                                    : application->m_controllers.end();
-            Activate(first != application->m_controllers.end() ? *first->second
-                                                               : *application->m_controllers.begin()->second);
+            Activate(FirstOf(*application));
         }
         if (state.graveyard.empty() && state.active != nullptr) {
             return;

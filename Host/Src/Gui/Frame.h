@@ -89,6 +89,8 @@ public:
     static void Settle();
 
 private:
+    /// The one added as first, else the one of the lowest id; the application has at least one.
+    static GUI::ControllerC& FirstOf(GUI::ApplicationC& application);
     static void OpenDialog(GUI::DialogC& page);
     static void CloseDialog(GUI::DialogC& page, int reason);
     static void OpenTab(GUI::TabbedDialogC& page, int previous);
