@@ -1,6 +1,8 @@
+#include "ATH_AutoHeightMsg.h"
 #include "Core/Services.h"
 #include "GUI_Controller.h"
 #include "Gui/Screen.h"
+#include "HFX_Controls.h"
 #include "HFX_Texts.h"
 #include "Instrument/Simulator.h"
 #include "MSR_Instrument.h"
@@ -270,6 +272,75 @@ TEST_F(ProgramsTest, OnlyTheActiveControllerIsCalledBack) {
     EXPECT_EQ(probe->ticks, 0);
     EXPECT_GT(probes[1]->ticks, 0);
     EXPECT_EQ(probe->GetState(), RMZ::StateT::Idle);
+}
+
+/// Hears the outcome of an automatic height as the begin panel does.
+class HeightListenerC : public OBS::CommandC {
+public:
+    HeightListenerC() : m_connection(this, methodToParamSp(&HeightListenerC::OnHeight)) {}
+
+    void Listen(OBS::SubjectC* subject) { m_connection.Attach(subject); }
+    void OnHeight(int /*event*/, int /*parameter*/, const OBS::MessageT& message) {
+        double height = 0.0;
+        const int code = MSR::ReadAutoHeight(message, height);
+        outcomes.emplace_back(code, height);
+    }
+
+    std::vector<std::pair<int, double>> outcomes;
+
+private:
+    GUI::CtrlConnectionC m_connection;
+};
+
+TEST_F(ProgramsTest, TheAutomaticHeightAnswersFromTheEventLoop) {
+    RMZ::MeasureAutoHeightC measurement;
+    HeightListenerC listener;
+    listener.Listen(measurement.GetMessageSubject());
+    EXPECT_FALSE(MSR::FacadeC::Instance().HasFeature(MSR::FeatureT::AutoHeight));
+    EXPECT_EQ(measurement.StartAutoheightMeasurement(), RMZ::MeasureAutoHeightC::NotOffered);
+
+    HOST::Simulator::GetOptions().autoHeight = true;
+    HOST::Simulator::GetOptions().axisHeight = 1.5;
+    EXPECT_TRUE(MSR::FacadeC::Instance().HasFeature(MSR::FeatureT::AutoHeight));
+    ASSERT_EQ(measurement.StartAutoheightMeasurement(), 0);
+    EXPECT_THAT(listener.outcomes, IsEmpty());
+    RunUntilIdle();
+    HOST::Simulator::GetOptions().autoHeightError = ATH::AutoHeightError::NotLevel;
+    ASSERT_EQ(measurement.StartAutoheightMeasurement(), 0);
+    RunUntilIdle();
+    EXPECT_THAT(listener.outcomes, ElementsAre(std::pair(0, 1.5), std::pair(255, 0.0)));
+}
+
+TEST_F(ProgramsTest, InstrumentLinesStayBoundToTheSurveyModelAndTheInstrument) {
+    const HFX::CtrlFactoryC& factory = HFX::CtrlFactoryC::Instance();
+    const UTL::RefPtrC<GUI::ModelC> other(new GUI::ModelC);
+    RMZ::SurveyModelC* model = probe->GetSurveyModel();
+
+    const auto hz = factory.CreateCtrl(HFX::CtrlKindT::Hz);
+    EXPECT_FALSE(hz->SetModel(other.Get()));
+    ASSERT_TRUE(hz->SetModel(model));
+    HOST::Simulator::AimAt("STEEP");
+    Run({Step::Shot});
+    EXPECT_NEAR(SecondsApart(hz->GetNumberValue().GetValue(), Dms(135)), 0.0, 1e-6);
+    const auto level = factory.CreateCtrl(HFX::CtrlKindT::HorizontalDistance);
+    level->SetModel(model);
+    EXPECT_NEAR(level->GetNumberValue().GetValue(), 50.0, 0.001);
+
+    const auto pointId = factory.CreateCtrl(HFX::CtrlKindT::PointId);
+    pointId->SetModel(model);
+    EXPECT_TRUE(pointId->GetValue().Enter(" BS1 "));
+    EXPECT_EQ(model->GetPointId(), StringC("BS1"));
+    EXPECT_FALSE(pointId->GetValue().Enter(""));
+    EXPECT_EQ(pointId->GetValue().GetText(), StringC("BS1"));
+
+    const auto reflector = factory.CreateCtrl(HFX::CtrlKindT::Reflector);
+    reflector->SetModel(model);
+    EXPECT_EQ(reflector->GetValue().GetText(), StringC(HFX::HostText::RoundPrism));
+    ASSERT_TRUE(reflector->GetValue().Enter(StringC(HFX::HostText::Reflectorless)));
+    MSR::FacadeC settings;
+    settings.Read();
+    EXPECT_EQ(settings.GetReflectorName(), StringC(MSR::ReflectorlessName));
+    EXPECT_EQ(settings.GetZltState(), MSR::FacadeC::ZLTModeEnumT::Off) << "nothing to aim at without a prism";
 }
 
 } // namespace
