@@ -3,15 +3,19 @@
 #include "GUI_Controller.h"
 #include "Gui/Screen.h"
 #include "HFX_Controls.h"
+#include "HFX_Jobs.h"
 #include "HFX_Texts.h"
 #include "Instrument/Simulator.h"
 #include "MSR_Instrument.h"
 #include "RMZ_Measurement.h"
 #include "Site.h"
+#include "Store/JobStore.h"
 
+#include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,6 +276,53 @@ TEST_F(ProgramsTest, OnlyTheActiveControllerIsCalledBack) {
     EXPECT_EQ(probe->ticks, 0);
     EXPECT_GT(probes[1]->ticks, 0);
     EXPECT_EQ(probe->GetState(), RMZ::StateT::Idle);
+}
+
+TEST_F(ProgramsTest, TheRecordStepStoresTheObservationWithItsResultInTheJob) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("instrument-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    HOST::JobStore::Open(folder);
+    HOST::JobStore::SelectJob(L"survey");
+    HFX::JobDatabaseC job;
+    const ODM::DbApplicationRefC station = job.Open()->AddApplication(L"ST1", ODM::ApplicationKindT::Survey, 17387);
+    ODM::DbApplicationRefC storeUnder = station;
+    probe->onSave = [&] {
+        RMZ::RecordWriterC& writer = probe->GetRecordWriter();
+        writer.SetApplication(storeUnder);
+        writer.SetDate(46000.5);
+        ODM::DbGenericResultC result;
+        result.SetValue("_ForsightNo", ODM::DbValueC(static_cast<short>(1)));
+        probe->GetSurveyModel()->SetResult(result);
+        return writer.Write();
+    };
+    std::vector<StringC> notices;
+    HOST::Screen::SetModalLoop([&] {
+        notices.push_back(HOST::Screen::Capture().box.value_or(HOST::Screen::BoxT{}).text);
+        HOST::Screen::Answer(GUI::Answer::Yes);
+    });
+
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot, Step::Record});
+    storeUnder = {}; // no application: the job refuses it
+    Run({Step::Shot, Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "save", "step 5 then 0", "end", "idle",
+                                       "measuring", "step 3 then 5", "save", "end with error", "idle"));
+    EXPECT_EQ(notices.size(), 1U);
+
+    ODM::DbQVRMeasurementIteratorC stored = station->GetMeasurementSet()->GetIterator();
+    ASSERT_TRUE(stored.IsValid());
+    EXPECT_EQ(stored.GetRef()->GetPointId(), StringC("P9"));
+    const SDI::QVRMeasDataC reading = stored.GetRef()->GetMeasData();
+    EXPECT_NEAR(SecondsApart(reading.GetHz(), Dms(30)), 0.0, 1e-6);
+    EXPECT_NEAR(reading.GetSlopeDistance(), 100.0, 1e-9);
+    ODM::DbValueC number;
+    ASSERT_TRUE(stored.GetRef()->GetGenericResult().GetValue("_ForsightNo", number));
+    EXPECT_EQ(number.GetShort(), 1);
+    stored.Next();
+    EXPECT_FALSE(stored.IsValid()) << "the refused write stored nothing";
+    HOST::JobStore::Close();
+    std::filesystem::remove_all(folder);
 }
 
 /// Hears the outcome of an automatic height as the begin panel does.
