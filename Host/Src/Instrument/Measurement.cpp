@@ -74,9 +74,10 @@ class GuardControllerC : public GUI::ControllerC {};
 /// Runs the programs of all measurement parts, one at a time, from the ticks of the host's clock.
 class ProgramRunnerC {
 public:
+    /// Never destroyed: a controller may let go of its programs while the host exits.
     static ProgramRunnerC& Get() {
-        static ProgramRunnerC runner;
-        return runner;
+        static ProgramRunnerC* const runner = new ProgramRunnerC;
+        return *runner;
     }
 
     void Start() { m_timer.Start(TickPeriod, TickPeriod); }
@@ -315,6 +316,9 @@ private:
         }
         ConvertToFace(face, wanted.hz, wanted.v);
 
+        if (inPlace && face == present) {
+            return HOST::Instrument::Duration::TurnSettle; // nothing to turn
+        }
         if (!instrument.options.motor) {
             const StringC request = StringC::Format(StringC(HFX::HostText::TurnRequest), FaceText(face),
                                                     AngleText(wanted.hz), AngleText(wanted.v));

@@ -55,8 +55,8 @@ std::optional<int> FindReflector(const StringC& nameOrText) {
 }
 
 InstrumentC& InstrumentC::Get() {
-    static InstrumentC instrument;
-    return instrument;
+    static InstrumentC* const instrument = new InstrumentC; // outlives every controller, also at exit
+    return *instrument;
 }
 
 InstrumentC::InstrumentC() { Reset(); }
