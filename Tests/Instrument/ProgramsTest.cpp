@@ -213,6 +213,22 @@ TEST_F(ProgramsTest, StopEndsWithoutAWordButNotInsideTheRecordStep) {
     EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "turning", "step 6 then 0", "end", "idle"));
 }
 
+TEST_F(ProgramsTest, AKeyWhileMeasuringIsPendingAndOnlyF1Stops) {
+    HOST::Simulator::AimAt("LEVEL");
+    probe->RunProgram({Step::Shot, Step::Record}, 0.0, 0.0);
+    HOST::ClockC& clock = HOST::ClockC::Instance();
+    clock.FireNext(clock.GetNow() + 100);
+    EXPECT_TRUE(HFX::CheckPendingHandler(probe->GetPendingHandler(true, GUI::Key::F2)));
+    probe->OnBusyKey();
+    clock.FireNext(clock.GetNow() + 100);
+    EXPECT_EQ(probe->GetState(), RMZ::StateT::Measuring);
+    EXPECT_TRUE(HFX::CheckPendingHandler(probe->GetPendingHandler(true, GUI::Key::F1)));
+    probe->OnBusyKey();
+    RunUntilIdle();
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "end with error", "idle"));
+    EXPECT_FALSE(HFX::CheckPendingHandler(probe->GetPendingHandler(false, GUI::Key::F1)));
+}
+
 TEST_F(ProgramsTest, ARecordKeepsOnlyTheDistanceOfItsOwnPointing) {
     HOST::Simulator::GetOptions().distanceNoise = 0.003;
     HOST::Simulator::AimAt("LEVEL");

@@ -318,6 +318,4 @@ SDI::QVRMeasDataC GetDisplay() { return InstrumentC::Get().GetDisplay(); }
 
 bool IsBusy() { return Instrument::Programs::IsBusy(); }
 
-void NoteFunctionKey(GUI::Key key) { Instrument::Programs::NoteKey(key); }
-
 } // namespace HOST::Simulator
