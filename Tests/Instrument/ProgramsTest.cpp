@@ -135,6 +135,18 @@ TEST_F(ProgramsTest, ATurnTwoShotsAndARecordReportEachStepThenTheEnd) {
     EXPECT_NEAR(SecondsApart(probe->saved[1].GetV(), Dms(270)), 0.0, 1e-6);
 }
 
+TEST_F(ProgramsTest, AProgramStartedFromACallbackRunsAfterThePresentOne) {
+    probe->onStep = [&](Step step) {
+        if (step == Step::Shot) {
+            probe->RunProgram({Step::ChangeFace}, 0.0, 0.0);
+        }
+    };
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot, Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "save", "step 5 then 0", "end", "turning",
+                                       "step 6 then 0", "end", "idle"));
+}
+
 TEST_F(ProgramsTest, SomeProgramsReportNoEnd) {
     struct RowT {
         const char* what;
