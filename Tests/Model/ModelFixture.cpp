@@ -12,13 +12,20 @@ namespace {
 
 int folderCount = 0;
 
+/// Every test reads texts: angles are shown with the degree sign's token.
+class TextsC : public testing::Environment {
+public:
+    void SetUp() override { HOST::LoadTextTables(std::filesystem::path(SOURCE_DIR) / "Texts"); }
+};
+
+[[maybe_unused]] testing::Environment* const texts = testing::AddGlobalTestEnvironment(new TextsC);
+
 } // namespace
 
 ModelTest::ModelTest()
     : m_folder(std::filesystem::temp_directory_path() /
                ("model-test-" + std::to_string(getpid()) + "-" + std::to_string(++folderCount))) {
     std::filesystem::remove_all(m_folder);
-    HOST::LoadTextTables(std::filesystem::path(SOURCE_DIR) / "Texts");
     HOST::SetAssertionSink([this](const std::string& report) { m_assertions.push_back(report); });
     HOST::Screen::SetModalLoop([this] {
         const HOST::Screen::BoxT box = *HOST::Screen::Capture().box;
