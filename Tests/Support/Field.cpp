@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -199,46 +200,47 @@ void FieldTest::Do(const std::string& script) {
 }
 
 std::optional<std::string> FieldTest::Try(const std::string& command) {
-    std::optional<std::string> wrong;
+    // The work may go on after Hand has returned, once a box that it opened is answered: it keeps its own result.
+    const auto wrong = std::make_shared<std::optional<std::string>>();
     HostThreadC& host = m_host->Thread();
-    host.Hand([&] {
-        wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout);
-        if (!wrong && !host.IsInBox()) {
+    host.Hand([wrong, command, &host] {
+        *wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout);
+        if (!*wrong && !host.IsInBox()) {
             HOST::Screen::AfterEvent();
-            wrong = HOST::Console::Settle();
+            *wrong = HOST::Console::Settle();
         }
     });
-    return wrong;
+    return *wrong;
 }
 
 void FieldTest::DoWithoutWaiting(const std::string& command) {
-    std::optional<std::string> wrong;
+    const auto wrong = std::make_shared<std::optional<std::string>>();
     HostThreadC& host = m_host->Thread();
-    host.Hand([&] {
-        wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout);
-        if (!wrong && !host.IsInBox()) {
+    host.Hand([wrong, command, &host] {
+        *wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout);
+        if (!*wrong && !host.IsInBox()) {
             HOST::Screen::AfterEvent();
             HOST::Console::RunUntilMeasuring();
         }
     });
-    if (wrong) {
-        ADD_FAILURE() << "'" << command << "': " << *wrong << "\n" << Screen();
+    if (*wrong) {
+        ADD_FAILURE() << "'" << command << "': " << **wrong << "\n" << Screen();
         throw std::runtime_error("the script stopped at " + command);
     }
 }
 
 void FieldTest::Call(std::function<void()> work) {
-    std::optional<std::string> wrong;
+    const auto wrong = std::make_shared<std::optional<std::string>>();
     HostThreadC& host = m_host->Thread();
-    host.Hand([&] {
+    host.Hand([wrong, work = std::move(work), &host] {
         work();
         if (!host.IsInBox()) {
             HOST::Screen::AfterEvent();
-            wrong = HOST::Console::Settle();
+            *wrong = HOST::Console::Settle();
         }
     });
-    if (wrong) {
-        ADD_FAILURE() << *wrong;
+    if (*wrong) {
+        ADD_FAILURE() << **wrong;
     }
 }
 
