@@ -179,6 +179,25 @@ TEST_F(ExportField, FullDiskAndUnwritableTargetAreToldAndLeaveNoHalfFile) {
     EXPECT_TRUE(Offers("F1"));
 }
 
+TEST_F(ExportField, DatabaseErrorStillClosesTheFileButKeepsAnEarlierOne) {
+    Do("job OTHER\njob default\nstart 14058\nset Job OTHER");
+    // The job goes away after it was listed: reading it fails.
+    fs::remove(DataFolder() / "internal" / "job" / "OTHER.sqlite");
+    Do("key F1");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok");
+    EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "A,02,OstrelQVR,1.2,6,\nZ,&,\n");
+
+    Put(Exported("OTHER"), "earlier\n");
+    Do("key F1\nanswer yes");
+    ASSERT_TRUE(IsBoxOpen()); // the database error
+    Do("answer ok");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("OTHER.ZKT was kept"));
+    Do("answer ok");
+    EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "earlier\n");
+}
+
 TEST_F(ExportField, QuitClosesTheApplicationAndTheCommandStartsItAgain) {
     Do("command 14058");
     EXPECT_THAT(Screen(), testing::HasSubstr("Export to ZKT"));
