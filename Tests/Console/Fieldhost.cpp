@@ -129,8 +129,9 @@ TEST_F(FieldhostTest, MeasuresAPrismInBothFacesAndASecondRunReadsTheReadingsBack
 
 TEST_F(FieldhostTest, BadArgumentsGiveStatusTwo) {
     const std::string script = Write("script", "screen\n").string();
-    for (const std::string arguments : {"--bogus", "--script", "--scene nowhere.scene --script " + script,
-                                        "--script nowhere.script", "--script " + script + " extra"}) {
+    for (const std::string& arguments :
+         std::vector<std::string>{"--bogus", "--script", "--scene nowhere.scene --script " + script,
+                                  "--script nowhere.script", "--script " + script + " extra"}) {
         const RunT run = Run(arguments);
         EXPECT_EQ(run.status, Status::BadArguments) << arguments;
         EXPECT_EQ(run.out, "") << arguments;

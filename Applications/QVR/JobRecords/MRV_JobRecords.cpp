@@ -30,6 +30,7 @@ bool Run(const std::function<ODM::DbDatabaseC*(HFX::JobDatabaseC&)>& open, OnDbE
     try {
         ODM::DbDatabaseC* database = open(handle);
         if (database == nullptr) {
+            AssertionFailed("false", where);
             return false;
         }
         ODM::DbTransactionC transaction;

@@ -26,7 +26,7 @@ using JobWorkT = std::function<void(ODM::DbDatabaseC&)>;
 
 /// Does the work in one transaction on the current job. True when all of it is lasting (inside an outer transaction:
 /// when that ends); false, with none of it kept, after a database error or when there is no job. The transaction is
-/// rolled back before the observer is told.
+/// rolled back before the observer is told. No current job is reported as the assertion "false".
 bool InJob(OnDbError onError, const JobWorkT& work, UTL::SourceT where = UTL::SourceT::Here());
 /// The same on any job.
 bool InJob(const HFX::JobEntryT& job, OnDbError onError, const JobWorkT& work,

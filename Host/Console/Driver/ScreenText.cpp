@@ -11,6 +11,7 @@ constexpr std::array<std::string_view, GUI::KeyCount> KeyNames = {
 };
 
 constexpr std::string_view Separator = " | ";
+constexpr std::string_view MenuTitle = "Applications";
 
 void AppendRow(std::string& out, const std::vector<StringC>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -34,7 +35,9 @@ std::optional<GUI::Key> FindKey(std::string_view name) {
 }
 
 std::string PrintScreen(const Screen::ViewT& view) {
-    std::string out = "== " + view.title.ToUtf8() + '\n';
+    // The menu has no title of its own.
+    const bool menu = view.application.IsEmpty() && view.title.IsEmpty();
+    std::string out = "== " + (menu ? std::string(MenuTitle) : view.title.ToUtf8()) + '\n';
     if (!view.tabs.empty()) {
         out += "-- tabs: ";
         for (std::size_t i = 0; i < view.tabs.size(); ++i) {
