@@ -631,6 +631,8 @@ int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
         const CursesC curses;
         TerminalC terminal(session);
         terminal.Run();
+        // While the terminal still takes the assertion reports: closing may report too.
+        session.CloseApplication();
         reports = terminal.GetReports();
     }
     for (const std::string& report : reports) {
