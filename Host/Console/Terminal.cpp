@@ -45,8 +45,8 @@ constexpr wint_t Backspace = 127;
 constexpr wint_t CommandKey = ':';
 constexpr wint_t NextTargetKey = 't';
 
-constexpr const wchar_t* Help = L"F1-F6, Shift+F1-F6 (or Alt+1-6, F7-F12) | Esc | Tab next tab | arrows, Enter edit | "
-                                L": command | t next target | Esc in the menu quits";
+constexpr const wchar_t* Help =
+    L"F1-F6 Shift+F1-F6 (Alt+1-6 F7-F12) Esc Tab arrows Enter | : command | t next prism | Esc in the menu: quit";
 
 /// The function keys, as the terminal reports them. Terminals that keep F1 to F6 for themselves leave Alt+1 to Alt+6;
 /// F7 to F12 stand in for the shifted keys where Shift+F1 to Shift+F6 don't come through as F13 to F18.
