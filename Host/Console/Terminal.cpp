@@ -19,6 +19,7 @@
 #include <iostream>
 #include <langinfo.h>
 #include <sstream>
+#include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -614,6 +615,10 @@ void UseUtf8() {
 } // namespace
 
 int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        std::cerr << "fieldhost: without --script it needs a terminal\n";
+        return Exit::Failed;
+    }
     {
         std::ifstream in(scene);
         if (!in) {
