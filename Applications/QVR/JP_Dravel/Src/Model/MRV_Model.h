@@ -676,7 +676,8 @@ private:
                      UTL::SourceT where = UTL::SourceT::Here());
     void AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& application,
                         DbMRVApplSettingAccessorC& settings);
-    void OpenBlock(const StaBlockInfo& block);
+    /// False, with nothing opened, when the rows would not fit.
+    bool OpenBlock(const StaBlockInfo& block);
 
     UTL::RefPtrC<ConfigModelC> m_config;
     OBS::SubjectC m_subject;
