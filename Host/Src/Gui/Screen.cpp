@@ -151,7 +151,6 @@ std::optional<std::string> PressKey(GUI::Key key) {
     }
     const InputScopeC input;
     StartInput();
-    Simulator::NoteFunctionKey(key);
     if (FrameC::State().active->ForwardToMeasurement(Simulator::IsBusy(), key)) {
         FrameC::Dispatch(*offer->receiver, key);
     }
