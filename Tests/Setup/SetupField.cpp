@@ -1,8 +1,9 @@
 // Setting up a station by keys, as the observer does, and what the job and the archive then hold.
 
-#include "Book.h"
 #include "Field.h"
+#include "GEO_Angles.h"
 #include "HFX_Commands.h"
+#include "MRV_JobRecords.h"
 
 #include <cmath>
 #include <dlfcn.h>
@@ -48,25 +49,61 @@ double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.
 
 constexpr double Millimetre = 0.001;
 
+/// Seconds from b to a, the short way round.
+double SecondsApart(double a, double b) {
+    return std::remainder(a - b, 2.0 * GEO::Pi) / GEO::ArcSecond;
+}
+
+/// An application record of the current job, with all that hangs on it.
+struct StoredT {
+    ODM::DbApplicationRefC application;
+    MRV::DbMRVApplSettingAccessorC settings;
+    std::vector<MRV::ObservationT> observations;
+};
+
+std::string Utf8(const StringC& text) { return text.ToUtf8(); }
+
 class SetupField : public FieldTest {
 protected:
     void SetUpFirstStation() { Do(ReadExample("setup.script")); }
+
+    /// The records of this application type, oldest first.
+    std::vector<StoredT> ReadJob(int type = MRV::ApplicationType::Station) {
+        std::vector<StoredT> found;
+        Call([&] {
+            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+                ODM::DbApplicationIteratorC applications = ODM::DbApplicationFinderC(database).Find(
+                    ODM::DbApplTypeFilterC({type}), ODM::DbApplicationSortCriterionC::OldestFirst);
+                for (; applications.IsValid(); applications.Next()) {
+                    StoredT stored;
+                    stored.application = applications.GetRef();
+                    stored.settings.SetGenericResult(stored.application.GetGenericResult());
+                    MRV::ForEachObservation(database, stored.application, [&](const MRV::ObservationT& observation) {
+                        stored.observations.push_back(observation);
+                        return MRV::Walk::On;
+                    });
+                    found.push_back(stored);
+                }
+            });
+        });
+        return found;
+    }
 };
 
 TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     SetUpFirstStation();
     EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
 
-    const std::vector<StoredSetupT> stations = ReadJob();
+    const std::vector<StoredT> stations = ReadJob();
     ASSERT_EQ(stations.size(), 1U);
     EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 1U);
-    const StoredSetupT& station = stations[0];
+    const StoredT& station = stations[0];
     const MRV::DbMRVApplSettingAccessorC& settings = station.settings;
-    EXPECT_EQ(settings.GetStationID(), StringC("ST1"));
-    EXPECT_EQ(settings.GetOperator(), StringC("K. Sato"));
-    EXPECT_EQ(settings.GetStationComent(), StringC("Bench mark on the kerb"));
+    EXPECT_EQ(Utf8(settings.GetStationID()), "ST1");
+    EXPECT_EQ(Utf8(settings.GetOperator()), "K. Sato");
+    EXPECT_EQ(Utf8(settings.GetStationComent()), "Bench mark on the kerb");
     EXPECT_NEAR(settings.GetStationHeight(), 1.550, 1e-9);
-    EXPECT_EQ(settings.GetJobName(), StringC("setup"));
+    EXPECT_EQ(Utf8(settings.GetJobName()), "setup");
     EXPECT_EQ(settings.GetMeasClass(), MRV::MeasureClassT::Class1);
     EXPECT_EQ(settings.GetHzSets(), 2);
     EXPECT_EQ(settings.GetVSets(), 1);
@@ -82,7 +119,7 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
         const TargetT& target = Targets[i];
         const MRV::ObservationT& stored = station.observations[i];
         SCOPED_TRACE(target.id);
-        EXPECT_EQ(stored.pointId, StringC(target.id));
+        EXPECT_EQ(Utf8(stored.pointId), target.id);
         EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(target.at))), 1.0);
         EXPECT_LT(std::abs(SecondsApart(stored.reading.GetV(), Zenith(target.at))), 1.0);
         EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(target.at), Millimetre);
@@ -99,9 +136,9 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
         EXPECT_TRUE(result.GetbSD1());
         EXPECT_NEAR(result.GetdSD1(), Slope(target.at), Millimetre);
         EXPECT_FALSE(result.GetManualDistInputFlag());
-        EXPECT_EQ(result.GetstrOperatorName(), StringC("K. Sato"));
+        EXPECT_EQ(Utf8(result.GetstrOperatorName()), "K. Sato");
     }
-    EXPECT_EQ(station.observations[3].result.GetstrCommentC(), StringC("Corner of the wall"));
+    EXPECT_EQ(Utf8(station.observations[3].result.GetstrCommentC()), "Corner of the wall");
 }
 
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
@@ -123,7 +160,7 @@ key F1)");
     Do("answer no\nexpect Station");
     EXPECT_EQ(ReadJob().size(), 1U);
     Do("key F1\nanswer yes\nexpect Orientation");
-    const std::vector<StoredSetupT> stations = ReadJob();
+    const std::vector<StoredT> stations = ReadJob();
     ASSERT_EQ(stations.size(), 2U);
     // The same station is numbered as it was.
     EXPECT_EQ(stations[1].settings.GetStationNumber(), stations[0].settings.GetStationNumber());
@@ -190,7 +227,7 @@ key F1
 expect Survey
 key F4
 answer yes)");
-    const std::vector<StoredSetupT> stations = ReadJob();
+    const std::vector<StoredT> stations = ReadJob();
     ASSERT_EQ(stations.size(), 1U);
     ASSERT_EQ(stations[0].observations.size(), 1U);
     EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
