@@ -50,9 +50,7 @@ double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.
 constexpr double Millimetre = 0.001;
 
 /// Seconds from b to a, the short way round.
-double SecondsApart(double a, double b) {
-    return std::remainder(a - b, 2.0 * GEO::Pi) / GEO::ArcSecond;
-}
+double SecondsApart(double a, double b) { return std::remainder(a - b, 2.0 * GEO::Pi) / GEO::ArcSecond; }
 
 /// An application record of the current job, with all that hangs on it.
 struct StoredT {
@@ -148,6 +146,33 @@ TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsSta
     EXPECT_EQ(Value("Operator"), "K. Sato");
     EXPECT_EQ(Value("Comment"), "Bench mark on the kerb");
     EXPECT_EQ(Value("Station ID"), "P3");
+}
+
+TEST_F(SetupField, ADamagedArchiveGivesTheDefaultsWholeAndSaysSo) {
+    SetUpFirstStation();
+    Restart([this] {
+        const std::filesystem::path archive = DataFolder() / "config" / "17387.archive";
+        ASSERT_TRUE(std::filesystem::exists(archive));
+        std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2);
+    });
+    Do("start 17387");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok\nexpect Station");
+    // Nothing of the half that could still be read is taken.
+    EXPECT_EQ(Value("Operator"), "");
+    EXPECT_EQ(Value("Station ID"), "");
+    EXPECT_EQ(Value("Distance sets"), "2 sets");
+}
+
+TEST_F(SetupField, AnOrientationThatTheInstrumentRefusesIsReported) {
+    Do(R"(start 17387
+set "Station ID" ST1
+key F1
+expect Orientation
+key F4)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("The circle could not be oriented."));
+    Do("answer ok\nexpect Orientation");
 }
 
 TEST_F(SetupField, AStationThatIsInTheJobIsTakenOnlyWhenTheObserverSaysSo) {
@@ -278,7 +303,7 @@ set Class no
 set Tolerances yes
 key F1
 expect Tolerances
-set "Double angle" 0.0022
+set "Double angle" 0.0027
 key F1
 expect "== Station")");
     Restart();
@@ -287,7 +312,7 @@ key ESC
 set Tolerances no
 set "Last settings" yes
 key F1
-expect "Dbl angle: 22")");
+expect "Dbl angle: 27")");
 }
 
 TEST_F(SetupField, CoordinateModeWithTheStationStepKeepsItsFlagAndOrientsOnTheControlPoints) {

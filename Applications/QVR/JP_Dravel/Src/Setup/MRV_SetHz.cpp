@@ -195,8 +195,7 @@ void DravelDialogC::OnIdListChanged(int event, int /*source*/) {
         return;
     }
     StringC next;
-    if (model->MyIdGenerator_GetNext(static_cast<unsigned short>(m_poIdListCtrl->GetListValue().GetSelected()),
-                                     next)) {
+    if (model->MyIdGenerator_GetNext(static_cast<unsigned short>(m_poIdListCtrl->GetListValue().GetSelected()), next)) {
         m_poPointIdCtrl->GetValue().Enter(next);
         model->SetPointId(next);
     }
@@ -263,8 +262,8 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
     case RMZ::StateT::Idle:
         m_bWatchActive = m_oMeasWatch.IsActive();
         if (m_bWatchActive) {
-            SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStopTracking)}, {Key::F2}, {Key::F3},
-                            {Key::F4, finishKey}});
+            SetKeys(*this,
+                    {{Key::F1, StringC(HFX::HostText::KeyStopTracking)}, {Key::F2}, {Key::F3}, {Key::F4, finishKey}});
         } else {
             SetKeys(*this, {{Key::F1, Text::KeyMeasure},
                             {Key::F2, Text::KeyDistance},
