@@ -1,5 +1,6 @@
 // Setting up a station by keys, as the observer does, and what the job and the archive then hold.
 
+#include "Book.h"
 #include "Field.h"
 #include "GEO_Angles.h"
 #include "HFX_Commands.h"
@@ -49,41 +50,16 @@ double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.
 
 constexpr double Millimetre = 0.001;
 
-/// Seconds from b to a, the short way round.
-double SecondsApart(double a, double b) { return std::remainder(a - b, 2.0 * GEO::Pi) / GEO::ArcSecond; }
-
-/// An application record of the current job, with all that hangs on it.
-struct StoredT {
-    ODM::DbApplicationRefC application;
-    MRV::DbMRVApplSettingAccessorC settings;
-    std::vector<MRV::ObservationT> observations;
-};
-
 std::string Utf8(const StringC& text) { return text.ToUtf8(); }
 
 class SetupField : public FieldTest {
 protected:
     void SetUpFirstStation() { Do(ReadExample("setup.script")); }
 
-    /// The records of this application type, oldest first.
-    std::vector<StoredT> ReadJob(int type = MRV::ApplicationType::Station) {
-        std::vector<StoredT> found;
-        Call([&] {
-            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-                ODM::DbApplicationIteratorC applications = ODM::DbApplicationFinderC(database).Find(
-                    ODM::DbApplTypeFilterC({type}), ODM::DbApplicationSortCriterionC::OldestFirst);
-                for (; applications.IsValid(); applications.Next()) {
-                    StoredT stored;
-                    stored.application = applications.GetRef();
-                    stored.settings.SetGenericResult(stored.application.GetGenericResult());
-                    MRV::ForEachObservation(database, stored.application, [&](const MRV::ObservationT& observation) {
-                        stored.observations.push_back(observation);
-                        return MRV::Walk::On;
-                    });
-                    found.push_back(stored);
-                }
-            });
-        });
+    /// The records of this application type, oldest first, read on the host's thread.
+    std::vector<StoredSetupT> ReadStoredJob(int type = MRV::ApplicationType::Station) {
+        std::vector<StoredSetupT> found;
+        Call([&] { found = ReadJob(type); });
         return found;
     }
 };
@@ -92,10 +68,10 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     SetUpFirstStation();
     EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
 
-    const std::vector<StoredT> stations = ReadJob();
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
-    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 1U);
-    const StoredT& station = stations[0];
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 1U);
+    const StoredSetupT& station = stations[0];
     const MRV::DbMRVApplSettingAccessorC& settings = station.settings;
     EXPECT_EQ(Utf8(settings.GetStationID()), "ST1");
     EXPECT_EQ(Utf8(settings.GetOperator()), "K. Sato");
@@ -183,9 +159,9 @@ key F1)");
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), HasSubstr("This station is already in the job"));
     Do("answer no\nexpect Station");
-    EXPECT_EQ(ReadJob().size(), 1U);
+    EXPECT_EQ(ReadStoredJob().size(), 1U);
     Do("key F1\nanswer yes\nexpect Orientation");
-    const std::vector<StoredT> stations = ReadJob();
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 2U);
     // The same station is numbered as it was.
     EXPECT_EQ(stations[1].settings.GetStationNumber(), stations[0].settings.GetStationNumber());
@@ -196,7 +172,7 @@ TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), HasSubstr("Enter the station ID."));
     Do("answer ok\nexpect Station");
-    EXPECT_TRUE(ReadJob().empty());
+    EXPECT_TRUE(ReadStoredJob().empty());
 }
 
 TEST_F(SetupField, EveryStepCanBeLeftBackwardsDownToTheWayOut) {
@@ -252,7 +228,7 @@ key F1
 expect Survey
 key F4
 answer yes)");
-    const std::vector<StoredT> stations = ReadJob();
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
     ASSERT_EQ(stations[0].observations.size(), 1U);
     EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
