@@ -115,6 +115,26 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     EXPECT_EQ(Utf8(station.observations[3].result.GetstrCommentC()), "Corner of the wall");
 }
 
+TEST_F(SetupField, LeavingTheRadialShotsUnfinishedAsksAndThenRetiresTheStation) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey
+key ESC)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("Unfinished observations are discarded."));
+    Do("answer no\nexpect Survey\nkey ESC\nanswer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
+    EXPECT_TRUE(ReadStoredJob().empty());
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
+}
+
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
     SetUpFirstStation();
     Restart();

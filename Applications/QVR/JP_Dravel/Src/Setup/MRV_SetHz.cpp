@@ -468,9 +468,15 @@ bool SetHzControllerC::StoreSettings() {
     });
 }
 
-void SetHzControllerC::OnDialogEvent(int pageId, int /*event*/) {
+void SetHzControllerC::OnDialogEvent(int pageId, int event) {
     if (pageId == OrientationPage) {
         CloseController(Exit::Backward);
+    } else if (event == GUI::PageEvent::Left) {
+        // The observer chose to leave the round unfinished: the station no longer counts.
+        if (SetsModelC* model = GetSetsModel()) {
+            model->DeleteApplication();
+        }
+        CloseController(Exit::Forward);
     }
 }
 
