@@ -3,8 +3,11 @@
 #include "Book.h"
 #include "Field.h"
 #include "GEO_Angles.h"
+#include "Gui/Screen.h"
 #include "HFX_Commands.h"
+#include "MRV_Application.h"
 #include "MRV_JobRecords.h"
+#include "MRV_Screens.h"
 
 #include <cmath>
 #include <dlfcn.h>
@@ -328,6 +331,48 @@ key F1
 expect Orientation
 set "Point ID" BS
 expect "Direction: 45°00'00")");
+}
+
+/// Stands in for the half-set survey, which the table ends from.
+class SurveyStandInC : public GUI::ControllerC {
+public:
+    SurveyStandInC() { AddDialog(0, std::make_unique<GUI::StandardDialogC>())->SetTitle(L"Stand-in"); }
+};
+
+TEST_F(SetupField, QuittingTheHalfSetSurveyAsksBeforeItDeletesTheStationsObservations) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey)");
+    Call([&] {
+        application->AddController(MRV::Controller::HalfSurvey, std::make_unique<SurveyStandInC>());
+        application->SetActiveController(MRV::Controller::HalfSurvey);
+    });
+    const auto quit = [&] {
+        Call([&] { application->GetController(MRV::Controller::HalfSurvey)->CloseController(MRV::Exit::Quit); });
+    };
+    quit();
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer no\nexpect Stand-in");
+    ASSERT_EQ(ReadStoredJob().size(), 1U);
+    EXPECT_EQ(ReadStoredJob()[0].observations.size(), 1U);
+
+    quit();
+    Do("answer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("Stand-in")));
+    ASSERT_EQ(ReadStoredJob().size(), 1U);
+    EXPECT_TRUE(ReadStoredJob()[0].observations.empty());
 }
 
 TEST_F(SetupField, StartingByCommandOpensTheSamePanel) {
