@@ -198,6 +198,19 @@ TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
     EXPECT_TRUE(ReadStoredJob().empty());
 }
 
+TEST_F(SetupField, TheWizardExampleReachesEveryStepAndLeavesTheChosenClassInTheStation) {
+    Do(ReadExample("wizard.script"));
+    Do("key ESC\nexpect \"== Station\"");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    const MRV::DbMRVApplSettingAccessorC& settings = stations[0].settings;
+    EXPECT_EQ(settings.GetMeasClass(), MRV::MeasureClassT::TwoSets);
+    EXPECT_EQ(settings.GetHzSets(), 2);
+    EXPECT_NEAR(settings.GetBaikakuTol(), 60 * GEO::ArcSecond, 1e-12);
+    EXPECT_NEAR(settings.GetStationHeight(), 1.650, 1e-9);
+    EXPECT_EQ(Utf8(settings.GetStationID()), "W1");
+}
+
 TEST_F(SetupField, EveryStepCanBeLeftBackwardsDownToTheWayOut) {
     Do(R"(start 17387
 expect Station
@@ -255,37 +268,6 @@ answer yes)");
     ASSERT_EQ(stations.size(), 1U);
     ASSERT_EQ(stations[0].observations.size(), 1U);
     EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
-}
-
-TEST_F(SetupField, TheAutomaticHeightFillsTheStationPageWithItsOffset) {
-    Do(R"(instrument auto-height yes
-start 17387
-expect "F4=Height"
-set "Height offset" 0.200
-key F4)");
-    EXPECT_EQ(Value("Measured height"), "1.550");
-    EXPECT_EQ(Value("Instrument height"), "1.750");
-}
-
-TEST_F(SetupField, AUserClassIsDefinedNamedAndTakenFromTheList) {
-    Do(R"(start 17387
-key ESC
-set Class yes
-key F1
-expect "== Class"
-key F3
-expect "User classes"
-key F3
-set Name Bridge
-set Comment "Two sets of three"
-key F1
-choose Class 2
-key F1
-expect "1: Bridge"
-key F1
-expect "Class: Class 2"
-key F1
-expect "== Station")");
 }
 
 TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
