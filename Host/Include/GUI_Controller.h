@@ -4,7 +4,10 @@
 #include "GUI_Keys.h"
 #include "GUI_Model.h"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace GUI {
 
@@ -43,6 +46,12 @@ public:
     virtual void OnActiveControllerClosed(int /*id*/, int /*exitCode*/) {}
 
     void SetModuleId(int /*id*/) {}
+
+private:
+    friend class HOST::Gui::FrameC;
+
+    std::map<int, std::unique_ptr<ControllerC>> m_controllers;
+    std::optional<int> m_first;
 };
 
 /// One step of an application, with its pages. The page with the lowest id is its main page, and is shown unless
@@ -93,7 +102,20 @@ public:
     void OnSHF6Pressed() override;
 
 private:
+    friend class AppBaseC;
+    friend class HOST::Gui::FrameC;
+
     void Adopt(int id, std::unique_ptr<DialogC> page);
+
+    AppBaseC* m_owner = nullptr;
+    int m_id = 0;
+    bool m_deleted = false;
+    std::map<int, std::unique_ptr<DialogC>> m_pages;
+    int m_chosenPage = NoDialog;
+    bool m_pageShown = false;
+    /// The pages in the order they were shown, each once: Esc on a side page goes back along it.
+    std::vector<int> m_trail;
+    std::unique_ptr<ControllerC> m_guard;
 };
 
 /// A controller whose one page is a tabbed page.
@@ -120,7 +142,10 @@ public:
     void CloseApplication(int code);
 
 private:
+    friend class HOST::Gui::FrameC;
+
     int m_applicationId = 0;
+    bool m_closing = false;
 };
 
 } // namespace GUI

@@ -137,11 +137,21 @@ public:
     void SetFocus();
     bool HasFocus() const;
 
-    /// Reports a LineEvent after the observer has changed the value.
+    /// Reports a LineEvent after the observer has changed the value, with the line's id as parameter.
     OBS::SubjectC* GetChangeSubject() { return &m_changed; }
+
+    /// Whether the line is on the screen: not Off.
+    bool IsShown() const { return m_editMode != EditModeT::Off; }
+    /// Whether the observer can change it now.
+    virtual bool IsEditable() const { return false; }
+
+protected:
+    /// Lets the screen show a changed text soon, also during a long callback.
+    void ShowChange() const;
 
 private:
     friend class DialogC;
+    friend class StandardDialogC;
 
     DialogC* m_page = nullptr;
     EditModeT m_editMode = EditModeT::ByValue;
@@ -176,6 +186,7 @@ public:
     const StringC& GetLabel() const { return m_label; }
 
     ValueC& GetValue() const { return *m_value; }
+    bool IsEditable() const override;
     /// Each of these throws std::bad_cast on a line of another kind.
     InputValueC& GetInputValue() const;
     NumberValueC& GetNumberValue() const;

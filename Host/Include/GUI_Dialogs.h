@@ -9,7 +9,14 @@
 // Controllers, pages and lines may be removed from inside their own callbacks: the host destroys them only after the
 // event has unwound.
 
+namespace HOST::Gui {
+class FrameC;
+}
+
 namespace GUI {
+
+class ControllerC;
+class TabbedDialogC;
 
 /// The code that OnDialogKey gets for Esc.
 inline constexpr int QuitKey = 0x1000000;
@@ -47,8 +54,29 @@ public:
     /// Esc. True lets it through: the page is then left.
     virtual bool OnDialogKey(int /*key*/) { return true; }
 
-    /// The shown page closes itself, with CloseReason::Finished or CloseReason::Left.
+    /// The shown page closes itself, with CloseReason::Finished or CloseReason::Left. On a page that is not shown this
+    /// does nothing.
     void Close(int reason);
+
+    /// Whether the page is on the screen now.
+    bool IsShown() const { return m_shown; }
+
+private:
+    friend class CtrlC;
+    friend class StandardDialogC;
+    friend class TabbedDialogC;
+    friend class ControllerC;
+    friend class HOST::Gui::FrameC;
+
+    /// The line that has the focus; none when the page has no line that can be edited.
+    virtual const CtrlC* GetFocusedLine() const { return nullptr; }
+
+    ControllerC* m_controller = nullptr; ///< of a page
+    TabbedDialogC* m_tabOwner = nullptr; ///< of a tab
+    bool m_created = false;
+    bool m_shown = false;
+    bool m_activating = false;
+    const CtrlC* m_focus = nullptr;
 };
 
 /// A page of lines, shown in the order they were added.
@@ -64,9 +92,14 @@ public:
     /// A null line, or one of another page, is passed over.
     void RemoveCtrl(CtrlC* line);
     void RemoveAllCtrls();
+    /// In the order they were added.
+    std::vector<CtrlC*> GetCtrls() const;
 
 private:
+    const CtrlC* GetFocusedLine() const override;
     void Adopt(std::unique_ptr<CtrlC> line);
+
+    std::vector<std::unique_ptr<CtrlC>> m_lines;
 };
 
 class TableDialogC : public DialogC {
@@ -106,8 +139,21 @@ public:
     void OnDialogAccepted() override;
     bool OnDialogKey(int key) override;
 
+    /// The texts of the tabs, in order.
+    std::vector<StringC> GetTabTexts() const;
+
 private:
+    friend class HOST::Gui::FrameC;
+
+    struct TabT {
+        std::unique_ptr<DialogC> page;
+        StringC text;
+    };
+
     void Adopt(std::unique_ptr<DialogC> page, const StringC& tabText);
+
+    std::vector<TabT> m_tabs;
+    int m_activeTab = 0;
 };
 
 } // namespace GUI

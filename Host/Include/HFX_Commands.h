@@ -2,6 +2,7 @@
 
 #include "GUI_Controller.h"
 
+#include <map>
 #include <memory>
 
 namespace UTL {
@@ -83,6 +84,9 @@ public:
     virtual bool CanExecuteWithFlag() const = 0;
 
 private:
+    /// The token of the application's name in its text table.
+    static constexpr int NameToken = 2;
+
     int m_commandId;
     int m_textId;
 };

@@ -41,10 +41,12 @@ public:
 
 class FileModelC : public GUI::ModelC {};
 
+/// The storage devices that are there, the current one chosen.
 class DeviceCtrlC : public ModelLineCtrlC {
 public:
     DeviceCtrlC();
 
+    /// A device that isn't there changes nothing.
     void SetDevice(AppSystemInfoC::eDevicesT device);
     AppSystemInfoC::eDevicesT GetDevice() const;
 };
@@ -57,6 +59,10 @@ public:
 
     /// With an empty name when there is no job at all.
     JobEntryT GetCurrentEntry() const;
+
+private:
+    /// As listed when the line was made, by the keys of its items.
+    std::vector<JobEntryT> m_jobs;
 };
 
 class DisplayMaskListC {
@@ -77,7 +83,8 @@ public:
     StringC GetSelectedMask() const;
 };
 
-/// The current readings that a display mask lists.
+/// The current readings that a display mask lists. Its lines are bound to the survey model; an index outside the
+/// list shows the first mask.
 class DisplayMaskDialogC : public GUI::StandardDialogC {
 public:
     DisplayMaskDialogC(int mask, GUI::ModelC* surveyModel);

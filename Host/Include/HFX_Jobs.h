@@ -35,6 +35,10 @@ public:
     /// Of the job that was opened; an empty name when none was.
     ODM::DbDatabaseInfoC GetDatabaseInfo() const;
     AppSystemInfoC::eDevicesT GetDevice() const;
+
+private:
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    AppSystemInfoC::eDevicesT m_device = AppSystemInfoC::eDevicesT::Internal;
 };
 
 /// What the observer is told about a database error.

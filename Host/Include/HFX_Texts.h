@@ -42,9 +42,40 @@ enum class HostText {
     // 20000 to 20099: screens, lines and archives.
     KeyQuit = 20000,
     KeyNextTab = 20001,
+    ConfigDamaged = 20002,
+    ConfigNotSaved = 20003, ///< a format that takes the reason
+    MaskContents = 20004,   ///< a format that takes the mask's name
 
     // 20100 to 20199: the instrument and its pages.
-    TurnRequest = 20100,
+    TurnRequest = 20100, ///< a format that takes the face, Hz and V
+    EmptyPointId = 20101,
+    NoJob = 20102,
+    PointIdCaption = 20103,
+    HzCaption = 20104,
+    VCaption = 20105,
+    HorizontalDistanceCaption = 20106,
+    TargetHeightCaption = 20107,
+    AimingOff = 20108,
+    AimingOn = 20109,
+    AnglesMask = 20110,
+    DistancesMask = 20111,
+    MaskCaption = 20112,
+    MapStation = 20113, ///< a format that takes the station's mark on the plot
+    MapScale = 20114,   ///< a format that takes the metres of one character
+
+    // 20200 to 20299: jobs and storage devices.
+    JobNotAJob = 20200, ///< takes the job's name, as all below that take one
+    JobTooNew = 20201,
+    JobBadName = 20202,
+    JobMissing = 20203,
+    JobClosed = 20204,
+    JobItemGone = 20205,
+    JobStorageFailed = 20206, ///< the job's name, then what the storage reported
+    JobOtherJob = 20207,
+    JobPointInUse = 20208,
+    DeviceInternal = 20210,
+    DeviceCard = 20211,
+    JobOnDevice = 20212, ///< the job's name, then the device's
 };
 
 constexpr int TextTableOf(HostText /*token*/) { return 0; }

@@ -3,14 +3,26 @@
 #include "SDI_Records.h"
 #include "UTL_String.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <variant>
 #include <vector>
 
 // The job database. Any call may throw DbErrorC: for a failure of the storage, a null reference, or a reference to
 // something that was deleted or rolled back.
+
+namespace ODM {
+class DbDatabaseC;
+}
+
+namespace HOST::Store {
+class JobC;
+struct RecordT;
+JobC& JobOf(ODM::DbDatabaseC& database);
+} // namespace HOST::Store
 
 namespace ODM {
 
@@ -39,6 +51,12 @@ public:
     bool IsOpen() const;
     /// The innermost open transaction, or none.
     static DbTransactionC* GetActive();
+
+private:
+    /// Closes this one and those begun inside it.
+    void Close();
+
+    bool m_open = false;
 };
 
 /// A typed value of a keyed record. Reading a number as another kind of number converts it, clamped to the range;
@@ -63,6 +81,13 @@ public:
     double GetDouble() const;
     StringC GetString() const;
     bool GetBool() const;
+    /// Of a double; Length for any other value.
+    QuantityT GetQuantity() const { return m_quantity; }
+
+private:
+    // In the order of the types they stand for: Empty, Short, Long, Double, Text, Bool.
+    std::variant<std::monostate, short, std::int32_t, double, std::wstring, bool> m_value;
+    QuantityT m_quantity = QuantityT::Length;
 };
 
 /// The keyed record of an application or a measurement. Copies share the record.
@@ -79,6 +104,12 @@ public:
     void SetApplicationType(int type);
     /// Would tie the record to a line or an area; this host has none.
     void SetLink(int /*link*/) {}
+
+private:
+    friend class HOST::Store::JobC;
+    explicit DbGenericResultC(std::shared_ptr<HOST::Store::RecordT> record) : m_record(std::move(record)) {}
+
+    std::shared_ptr<HOST::Store::RecordT> m_record;
 };
 
 /// Base of the typed views on a keyed record.
@@ -180,6 +211,15 @@ class DbMeasurementSetC {
 public:
     bool IsEmpty() const;
     DbQVRMeasurementIteratorC GetIterator() const;
+
+private:
+    friend class DbApplicationC;
+    friend class DbQVRMeasurementC;
+    DbMeasurementSetC(std::shared_ptr<HOST::Store::JobC> job, std::int64_t application)
+        : m_job(std::move(job)), m_application(application) {}
+
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    std::int64_t m_application;
 };
 
 enum class ApplicationKindT { Survey = 2 };
@@ -200,6 +240,14 @@ public:
     void SetStatus(ApplicationStatusT /*status*/) {}
 
     bool IsSame(const DbApplicationC& other) const;
+
+private:
+    friend class HOST::Store::JobC;
+    DbApplicationC(std::shared_ptr<HOST::Store::JobC> job, std::int64_t id);
+
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    std::int64_t m_id;
+    DbMeasurementSetC m_measurements;
 };
 
 /// A point identifier. What is known about the point stands in its technical points.
@@ -209,6 +257,13 @@ public:
     void SetId(const StringC& id);
 
     bool IsSame(const DbPointC& other) const;
+
+private:
+    friend class HOST::Store::JobC;
+    DbPointC(std::shared_ptr<HOST::Store::JobC> job, std::int64_t id);
+
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    std::int64_t m_id;
 };
 
 struct DbTechPointCoordinateClassFilterC {
@@ -252,6 +307,13 @@ public:
     void Delete();
 
     bool IsSame(const DbTechnicalPointC& other) const;
+
+private:
+    friend class HOST::Store::JobC;
+    DbTechnicalPointC(std::shared_ptr<HOST::Store::JobC> job, std::int64_t id);
+
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    std::int64_t m_id;
 };
 
 struct DbQVRMeasPointFilterC {
@@ -272,6 +334,13 @@ public:
     void Delete();
 
     bool IsSame(const DbQVRMeasurementC& other) const;
+
+private:
+    friend class HOST::Store::JobC;
+    DbQVRMeasurementC(std::shared_ptr<HOST::Store::JobC> job, std::int64_t id);
+
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    std::int64_t m_id;
 };
 
 /// The corrections that were in force from some moment on.
@@ -283,6 +352,13 @@ public:
     SDI::AtmosphereC GetCorrectionData() const;
 
     bool IsSame(const DbQVRCorrectionC& other) const;
+
+private:
+    friend class HOST::Store::JobC;
+    DbQVRCorrectionC(std::shared_ptr<HOST::Store::JobC> job, std::int64_t id);
+
+    std::shared_ptr<HOST::Store::JobC> m_job;
+    std::int64_t m_id;
 };
 
 class DbApplTypeFilterC {
@@ -319,9 +395,12 @@ private:
     StringC m_name;
 };
 
-/// An open job.
+/// An open job. It lives as long as the job stays open.
 class DbDatabaseC {
 public:
+    DbDatabaseC(const DbDatabaseC&) = delete;
+    DbDatabaseC& operator=(const DbDatabaseC&) = delete;
+
     DbDatabaseInfoC GetInfo() const;
 
     DbApplicationRefC AddApplication(const StringC& name, ApplicationKindT kind, int type);
@@ -331,6 +410,13 @@ public:
     /// An observation with a technical point of its own and a copy of its keyed record: all of it or nothing.
     DbQVRMeasurementRefC AddMeasurement(const DbApplicationRefC& application, const StringC& pointId,
                                         const SDI::QVRMeasDataC& reading, const DbGenericResultC& result, double date);
+
+private:
+    friend class HOST::Store::JobC;
+    friend HOST::Store::JobC& HOST::Store::JobOf(DbDatabaseC& database);
+    explicit DbDatabaseC(HOST::Store::JobC& job) : m_job(&job) {}
+
+    HOST::Store::JobC* m_job;
 };
 
 } // namespace ODM

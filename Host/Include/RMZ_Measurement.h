@@ -14,6 +14,8 @@ using FaceT = SDI::QVRMeasDataC::FaceKindT;
 /// Only the three turning steps move the telescope; without the motor they ask the observer to, and go on once that is
 /// answered. With automatic aiming on, a shot locks on first or fails, and a turn and a record step lock on when a
 /// prism is in reach. Each turn and each record step reads the angles afresh.
+/// A program ends at a Step::Wait without OnMeasurementDone: the observer goes on by key. Steps 11 and 16 are
+/// bookkeeping: they take no time and get no OnMeasStepResult, and a program of nothing else reports no end.
 enum class Step {
     Wait = 0,           ///< nothing: the observer goes on by key
     FaceI = 1,          ///< turn to the program's direction, in face I; for 0, 0 keep the line of sight
@@ -65,6 +67,9 @@ public:
     const ODM::DbQVRMeasurementRefC& GetMeasurementRef() const { return m_stored; }
 
 private:
+    friend class MeasurementC;
+
+    SurveyModelC* m_model = nullptr; ///< the model of the measurement part that owns the writer
     ODM::DbApplicationRefC m_application;
     double m_date = 0.0;
     ODM::DbQVRMeasurementRefC m_stored;
@@ -90,6 +95,8 @@ enum MeasStartFlagT { MSF_Null };
 
 /// The measuring part of a controller; the class that derives from it must also be a GUI::ControllerC. Only the active
 /// controller gets callbacks, and the programs of one that is no longer active are dropped without a word.
+class ProgramRunnerC;
+
 class MeasurementC {
 public:
     MeasurementC();
@@ -146,6 +153,12 @@ public:
     virtual bool OnMeasEvent();
     /// Every 100 ms.
     virtual void OnTick() {}
+
+private:
+    friend class ProgramRunnerC;
+    struct PartT;
+
+    std::unique_ptr<PartT> m_part;
 };
 
 /// For hosts that hand an argument on to another task; this one has none.
@@ -188,12 +201,23 @@ private:
 /// Measures the height of the instrument's axis above the mark under it.
 class MeasureAutoHeightC {
 public:
+    /// What StartAutoheightMeasurement returns on an instrument without the feature.
+    static constexpr int NotOffered = 1;
+    /// The event that the outcome comes with.
+    static constexpr int OutcomeEvent = 1;
+
     MeasureAutoHeightC();
+    MeasureAutoHeightC(const MeasureAutoHeightC&) = delete;
+    MeasureAutoHeightC& operator=(const MeasureAutoHeightC&) = delete;
     ~MeasureAutoHeightC();
 
-    /// 0 when started; the outcome, an ATH::AutoHeightMsgT, then comes on the subject from the event loop.
+    /// 0 when started; the outcome, an ATH::AutoHeightMsgT, then comes on the subject from the event loop. Starting
+    /// again while one is under way changes nothing.
     int StartAutoheightMeasurement();
-    OBS::SubjectC* GetMessageSubject();
+    OBS::SubjectC* GetMessageSubject() { return &m_subject; }
+
+private:
+    OBS::SubjectC m_subject;
 };
 
 } // namespace RMZ

@@ -33,6 +33,9 @@ void ClockC::Synchronise() {
 double ClockC::GetDate() const { return m_dateAtZero + static_cast<double>(m_now) / MillisecondsPerSecond; }
 
 bool ClockC::FireNext(long long until) {
+    if (m_held) {
+        return false;
+    }
     const auto first = std::min_element(m_timers.begin(), m_timers.end(),
                                         [](const RunningT& a, const RunningT& b) { return a.due < b.due; });
     if (first == m_timers.end() || first->due > until) {

@@ -40,6 +40,9 @@ public:
 
     void StartTimer(GUI::TimerC* timer, int first, int period);
     void StopTimer(const GUI::TimerC* timer);
+    /// While held (a message box is open) no timer fires and FireNext returns false; what fell due meanwhile fires once
+    /// afterwards.
+    void Hold(bool held) { m_held = held; }
 
 private:
     struct RunningT {
@@ -52,6 +55,7 @@ private:
 
     long long m_now = 0;
     double m_dateAtZero = 0.0;
+    bool m_held = false;
     std::vector<RunningT> m_timers;
 };
 

@@ -3,7 +3,9 @@
 #include "GUI_Keys.h"
 #include "GUI_Messages.h"
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,10 +71,15 @@ std::optional<std::string> Choose(const StringC& caption, int n);
 /// Closes the open box.
 std::optional<std::string> Answer(GUI::Answer answer);
 
-/// What runs while a box is open, until the box is answered: the driver's own input loop. Without one a box is
-/// answered at once with No (OK for a notice).
+/// What runs while a box is open, until the box is answered: the driver's own input loop. Without one, and when the
+/// loop returns with the box still open, a box is answered with No (OK for a notice). Timers wait meanwhile.
 void SetModalLoop(std::function<void()> loop);
 bool IsBoxOpen();
+
+/// How often, at most, the screen asks to be drawn while a callback changes a shown text.
+inline constexpr std::chrono::milliseconds RepaintInterval{100};
+/// Who draws the screen then, also in the middle of a long callback such as an export; none at first.
+void SetRepaint(std::function<void()> repaint);
 
 /// Starts an application as the menu does; false when one is open already or it was refused.
 bool StartApplication(std::unique_ptr<GUI::ApplicationC> application);

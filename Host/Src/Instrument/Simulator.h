@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI_Keys.h"
 #include "SDI_Records.h"
 
 #include <string>
@@ -15,6 +16,8 @@ struct OptionsT {
     double distanceNoise = 0.0;
     bool motor = true;
     bool autoHeight = false;
+    double axisHeight = 1.55;  ///< above the mark, as the automatic height measures it
+    short autoHeightError = 0; ///< an ATH::AutoHeightError that the automatic height answers with instead
 };
 
 /// An empty site and a fresh instrument: face I, pointing north along the horizon, where its circle reads 0. Also
@@ -43,5 +46,9 @@ StringC GetTargetInSight();
 SDI::QVRMeasDataC GetDisplay();
 /// Whether a program is running or queued, or an automatic height is being measured.
 bool IsBusy();
+
+/// The screen tells the instrument which function key it is handling before it asks the controller, so that a key
+/// pressed while the instrument is at work can be told apart (F1 stops it).
+void NoteFunctionKey(GUI::Key key);
 
 } // namespace HOST::Simulator

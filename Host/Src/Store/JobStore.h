@@ -19,4 +19,8 @@ void Close();
 void SelectJob(const StringC& name);
 void AddControlPoint(const StringC& id, const SDI::PositionC& position);
 
+/// The SQLite VFS that jobs opened from now on go through; null for the platform's own. A test registers one of its
+/// own to make the storage fail.
+void SetVfs(const char* name);
+
 } // namespace HOST::JobStore

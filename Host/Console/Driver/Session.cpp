@@ -1,0 +1,29 @@
+#include "Session.h"
+
+#include "Core/Services.h"
+#include "Instrument/Simulator.h"
+#include "ScreenText.h"
+#include "Store/JobStore.h"
+
+namespace HOST::Console {
+
+SessionC::SessionC(const InstallationT& installation, const std::filesystem::path& dataFolder) {
+    LoadTextTables(installation.texts);
+    JobStore::Open(dataFolder);
+    JobStore::SelectJob(DefaultJob);
+    Simulator::Reset();
+    m_plugins = std::make_unique<PluginsC>(installation.plugins);
+}
+
+SessionC::~SessionC() {
+    if (Screen::IsApplicationOpen()) {
+        Screen::CloseApplication();
+    }
+    // Whatever the application left for after the event goes now, while its code is still loaded.
+    Screen::AfterEvent();
+    Simulator::Shutdown();
+    m_plugins.reset();
+    JobStore::Close();
+}
+
+} // namespace HOST::Console

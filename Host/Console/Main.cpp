@@ -1,0 +1,84 @@
+// fieldhost: runs the plug-ins, in the terminal for the observer or by a script on the simulated clock.
+
+#include "Installation.h"
+#include "ODM_Database.h"
+#include "Script.h"
+#include "Session.h"
+#include "Terminal.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+namespace Exit {
+enum : int { Done = 0, Failed = 1, BadArguments = 2 };
+}
+
+constexpr const char* StandardInput = "-";
+
+struct ArgumentsT {
+    std::filesystem::path data = "field-data";
+    std::optional<std::filesystem::path> scene;
+    std::optional<std::string> script;
+};
+
+/// Runs a file, or standard input for "-", to its end; false when it can't be read or something was wrong.
+bool RunFile(HOST::Console::ScriptReaderC& reader, const std::string& file) {
+    if (file == StandardInput) {
+        return reader.Run(std::cin, "stdin");
+    }
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << file << ": cannot be read\n";
+        return false;
+    }
+    return reader.Run(in, file);
+}
+
+int Run(const ArgumentsT& arguments) {
+    const HOST::Console::InstallationT installation = HOST::Console::FindInstallation();
+    const HOST::Console::SessionC session(installation, arguments.data);
+    if (!arguments.script) {
+        return HOST::Console::RunTerminal(session, arguments.scene.value_or(installation.examples / "site.scene"));
+    }
+    bool done = true;
+    {
+        HOST::Console::ScriptReaderC reader(session, std::cout, std::cerr);
+        done = (!arguments.scene || RunFile(reader, arguments.scene->string())) && RunFile(reader, *arguments.script);
+        done = done && !reader.HasFailed();
+    }
+    return done ? Exit::Done : Exit::Failed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Runs the field software's plug-ins: in the terminal, or by a script on a simulated clock.",
+                 "fieldhost");
+    ArgumentsT arguments;
+    app.add_option("--data", arguments.data, "the folder of the storage devices and the configuration")
+        ->capture_default_str();
+    app.add_option("--scene", arguments.scene, "the site and the jobs, in the language of scripts")
+        ->check(CLI::ExistingFile);
+    app.add_option("--script", arguments.script, "commands to run instead of the terminal; - reads standard input");
+    try {
+        app.parse(argc, argv);
+        if (arguments.script && *arguments.script != StandardInput &&
+            !std::filesystem::is_regular_file(*arguments.script)) {
+            throw CLI::ValidationError("--script", "no such file: " + *arguments.script);
+        }
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return Exit::BadArguments;
+    }
+    try {
+        return Run(arguments);
+    } catch (const std::exception& error) {
+        std::cerr << "fieldhost: " << error.what() << '\n';
+        return Exit::Failed;
+    }
+}

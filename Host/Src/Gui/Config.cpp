@@ -1,0 +1,135 @@
+#include "HFX_Config.h"
+
+#include "GUI_Messages.h"
+#include "HFX_Texts.h"
+#include "Store/JobStore.h"
+#include "UTL_Diagnostics.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace HFX {
+
+namespace {
+
+std::filesystem::path ArchivePath(int appId) {
+    return HOST::JobStore::GetDataFolder() / "config" / (std::to_string(appId) + ".archive");
+}
+
+void Tell(const StringC& text) { ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::General, text); }
+
+/// Writes the whole file and forces it onto the medium; false with errno set when that fails.
+bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            const int error = errno;
+            ::close(file);
+            errno = error;
+            return false;
+        }
+        written += static_cast<std::size_t>(step);
+    }
+    if (::fsync(file) != 0) {
+        const int error = errno;
+        ::close(file);
+        errno = error;
+        return false;
+    }
+    return ::close(file) == 0;
+}
+
+/// The rename itself lasts only once the folder is on the medium too.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+
+} // namespace
+
+AppConfigControllerC::AppConfigControllerC(AppConfigModelC* configuration) : m_configuration(configuration) {}
+
+void AppConfigControllerC::LoadConfig() {
+    if (m_configuration.Get() == nullptr) {
+        RestoreConfig(nullptr);
+        return;
+    }
+    std::ifstream file(ArchivePath(m_configuration->GetAppId()), std::ios::binary);
+    if (!file) {
+        RestoreConfig(nullptr);
+        return;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    ARC::ArchiveC archive(bytes.str());
+    try {
+        RestoreConfig(&archive);
+    } catch (const ARC::ArchiveErrorC& error) {
+        UTL::Trace(UTL::TraceLevelT::Error, StringC(error.what()));
+        Tell(HostText::ConfigDamaged);
+        RestoreConfig(nullptr);
+    }
+}
+
+void AppConfigControllerC::SaveConfig() {
+    if (m_configuration.Get() == nullptr) {
+        return;
+    }
+    ARC::ArchiveC archive;
+    StoreConfig(&archive);
+    const std::filesystem::path path = ArchivePath(m_configuration->GetAppId());
+    std::filesystem::path beside = path;
+    beside += ".new";
+    std::error_code failure;
+    std::filesystem::create_directories(path.parent_path(), failure);
+    if (!failure && !WriteDurably(beside, archive.GetBytes())) {
+        failure = std::error_code(errno, std::generic_category());
+    }
+    if (!failure) {
+        std::filesystem::rename(beside, path, failure);
+    }
+    if (failure) {
+        std::error_code ignored;
+        std::filesystem::remove(beside, ignored);
+        UTL::Trace(UTL::TraceLevelT::Error, StringC((path.string() + ": " + failure.message()).c_str()));
+        Tell(StringC::Format(HostText::ConfigNotSaved, StringC(failure.message().c_str())));
+        return;
+    }
+    SyncFolder(path.parent_path());
+}
+
+void AppConfigControllerC::OnDialogEvent(int /*pageId*/, int event) {
+    if (event == GUI::PageEvent::Left) {
+        CloseController(GUI::HostExit::Accepted);
+    }
+}
+
+void AppConfigControllerC::OnF1Pressed() {
+    if (GUI::DialogC* page = GetActiveDialog()) {
+        page->OnDialogAccepted();
+    }
+    CloseController(GUI::HostExit::Accepted);
+}
+
+void AppConfigControllerC::OnF3Pressed() {
+    if (m_configuration.Get() != nullptr && !m_configuration->GetDisplayMask().IsEmpty()) {
+        Tell(StringC::Format(HostText::MaskContents, m_configuration->GetDisplayMask()));
+    }
+}
+
+} // namespace HFX

@@ -1,0 +1,62 @@
+// The language that scenes and scripts share, and the host that the tests work with it.
+
+#include "Commands.h"
+#include "Field.h"
+
+namespace {
+
+using HOST::Console::SplitWords;
+using WordsT = std::vector<std::string>;
+
+TEST(Words, BlanksPartThemQuotesHoldBlanksAndHashStartsAComment) {
+    const struct {
+        const char* line;
+        WordsT words;
+    } cases[] = {
+        {"station 1000 2000 51.55", {"station", "1000", "2000", "51.55"}},
+        {"  set   \"Station ID\"\tST1  ", {"set", "Station ID", "ST1"}},
+        {"set Comment \"\"", {"set", "Comment", ""}},
+        {"expect \"# 3 of 4\" # the count", {"expect", "# 3 of 4"}},
+        {"# a whole line of comment", {}},
+        {"target P\"1 a\"b 1 2 3", {"target", "P1 ab", "1", "2", "3"}},
+        {"", {}},
+    };
+    for (const auto& [line, words] : cases) {
+        EXPECT_EQ(SplitWords(line), words) << line;
+    }
+    EXPECT_EQ(SplitWords("set Comment \"no end"), std::nullopt);
+}
+
+class PrismField : public FieldTest {};
+
+TEST_F(PrismField, AnsweringABoxOpenInACallbackLetsTheProgramEnd) {
+    Do(R"(station 0 0 1.5
+target P1 30 40 3
+aim P1
+start 999
+key F1)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("-- notice: P1 stored in both faces"));
+    EXPECT_EQ(Try("key F1"), "a message box is open: answer it before key");
+    Do("face 1\nanswer ok");
+    EXPECT_FALSE(IsBoxOpen());
+    EXPECT_EQ(Value("Point"), "P1");
+    EXPECT_TRUE(Offers("F1"));
+}
+
+TEST_F(PrismField, ARestartedHostReloadsThePluginsAndReadsTheJobBack) {
+    Do("target P1 30 40 3\naim P1\nstart 999\nkey F1\nanswer ok");
+    Restart();
+    // Unloading unregistered the command and loading registered it again: it starts as before.
+    Do("command 999");
+    EXPECT_THAT(Screen(), testing::HasSubstr("2 readings"));
+}
+
+TEST_F(PrismField, AReportedAssertionIsTakenByTheTest) {
+    Do("start 999\nkey SHIFT+F1");
+    EXPECT_THAT(TakeAssertions(),
+                testing::ElementsAre(testing::StartsWith("assertion: 0 != poObserverRequest (PrismTest:")));
+    EXPECT_TRUE(TakeAssertions().empty());
+}
+
+} // namespace
