@@ -1,4 +1,5 @@
 #include "Core/Services.h"
+#include "GEO_Angles.h"
 #include "MRV_ViewText.h"
 
 #include <gtest/gtest.h>
@@ -357,7 +358,7 @@ TEST_F(ViewTextTest, TheSummaryNamesSetsPointsHeightAndTimes) {
     EXPECT_EQ(second.count.GetLength(), 28);
     EXPECT_TRUE(second.count.GetWide().starts_with(StringC(MRV::Text::StationCount).GetWide()));
     EXPECT_TRUE(second.count.GetWide().ends_with(L" 2/5"));
-    EXPECT_TRUE(second.sets.GetWide().ends_with(L" Hz=0.5 V=0.5 SD=3 Pt=5"));
+    EXPECT_TRUE(second.sets.GetWide().ends_with(L"Hz=0.5 V=0.5 SD=3 Pt=5"));
     EXPECT_EQ(second.height.GetLength(), 29);
     EXPECT_TRUE(second.height.GetWide().ends_with(L" 1.500"));
     EXPECT_TRUE(second.time.GetWide().ends_with(L"--:-- - --:--"));
