@@ -132,8 +132,9 @@ TEST_F(ViewTextTest, LinesAreThirtyTwoCharactersUnlessThePairIsLonger) {
     const std::wstring right(12, L'y');
     EXPECT_EQ(MRV::FormatOutput(left, right), StringC(left + right));
     EXPECT_EQ(MRV::FormatOutput(L"", L"1.500 m"), StringC(std::wstring(25, L' ') + L"1.500 m"));
-    // Characters, not bytes: a Japanese name counts one a character.
-    EXPECT_EQ(MRV::FormatOutput(L"基準点", L"x").GetLength(), 32);
+    // A Japanese name takes two columns a character, so the right texts stay in line.
+    EXPECT_EQ(MRV::FormatOutput(L"基準点", L"x"), StringC(L"基準点" + std::wstring(25, L' ') + L"x"));
+    EXPECT_EQ(MRV::FormatOutput(L"ＡＢ1", L"x"), StringC(L"ＡＢ1" + std::wstring(26, L' ') + L"x"));
 }
 
 TEST_F(ViewTextTest, MeanDirectionsOfFullSetsLieOnTheCircleEitherSideOfTheBackSight) {

@@ -3,6 +3,7 @@
 #include "GEO_Angles.h"
 #include "MRV_Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -69,9 +70,27 @@ std::optional<int> CircularMean(const std::vector<int>& directions) {
     return Wrap(FloorDiv(2 * sum + count, 2 * count));
 }
 
+/// The characters that the instrument's fixed font draws two columns wide: Japanese and Korean script, CJK ideographs
+/// and the full-width forms.
+constexpr std::pair<wchar_t, wchar_t> WideRanges[] = {
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+};
+
+int ColumnsOf(const StringC& text) {
+    int columns = 0;
+    for (const wchar_t character : text.GetWide()) {
+        const bool wide = std::any_of(std::begin(WideRanges), std::end(WideRanges), [character](const auto& range) {
+            return character >= range.first && character <= range.second;
+        });
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 StringC Joined(const StringC& left, const StringC& right, int width) {
     StringC line = left;
-    const int blanks = width - right.GetLength() - left.GetLength();
+    const int blanks = width - ColumnsOf(right) - ColumnsOf(left);
     for (int i = 0; i < blanks; ++i) {
         line += L" ";
     }
