@@ -28,7 +28,7 @@ namespace HOST::Console {
 namespace {
 
 namespace Exit {
-enum : int { Done = 0, Failed = 1 };
+enum : int { Done = 0, Failed = 1, BySignal = 128 };
 }
 
 /// How long the terminal waits for a key before it looks at the clock again, in milliseconds: the screen is redrawn at
@@ -632,6 +632,10 @@ int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
     }
     for (const std::string& report : reports) {
         std::cerr << report << '\n';
+    }
+    if (stopSignal != 0) {
+        // As a shell reports a program ended by the signal, though the host has shut down in good order.
+        return Exit::BySignal + stopSignal;
     }
     return reports.empty() ? Exit::Done : Exit::Failed;
 }

@@ -81,7 +81,7 @@ namespace {
 
 struct ConnectionT {
     explicit ConnectionT(const std::filesystem::path& file) {
-        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
     }
     ~ConnectionT() { sqlite3_close_v2(db); }
     sqlite3* db = nullptr;

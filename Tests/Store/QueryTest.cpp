@@ -59,7 +59,7 @@ TEST_F(QueryTest, ARetiredStationLeavesItsTypeButKeepsItsRecord) {
     EXPECT_EQ(station->GetType(), 65000);
     ODM::DbValueC value;
     EXPECT_TRUE(station->GetGenericResult().GetValue("_StationID", value));
-    EXPECT_EQ(value.GetString(), StringC(L"ST1"));
+    EXPECT_EQ(value.GetString().GetWide(), L"ST1");
 }
 
 TEST_F(QueryTest, MeasurementsComeInStoringOrderAndEveryStationHasASet) {
@@ -200,11 +200,11 @@ TEST_F(QueryTest, ARecordKeepsItsTypesAndItsStoredCopyAcrossARestart) {
     EXPECT_DOUBLE_EQ(stored.GetSlopeDistance(), 25.1234);
     EXPECT_EQ(stored.GetFace(), SDI::QVRMeasDataC::FaceKindT::FaceII);
     EXPECT_EQ(stored.GetValidity(), reading.GetValidity());
-    EXPECT_EQ(stored.GetReflectorName(), StringC(L"Round prism"));
+    EXPECT_EQ(stored.GetReflectorName().GetWide(), L"Round prism");
     EXPECT_EQ(stored.GetReflectorHeight(), 1.5F);
     EXPECT_EQ(stored.GetPrismConstant(), -0.0175F);
     EXPECT_TRUE(stored.GetZltUsed());
-    EXPECT_EQ(measurement->GetPointId(), StringC(L"P1"));
+    EXPECT_EQ(measurement->GetPointId().GetWide(), L"P1");
 
     const ODM::DbGenericResultC result = measurement->GetGenericResult();
     using TypeT = ODM::DbValueC::TypeT;
@@ -230,7 +230,7 @@ TEST_F(QueryTest, ARecordKeepsItsTypesAndItsStoredCopyAcrossARestart) {
     EXPECT_EQ(value.GetDouble(), 25.1234);
     EXPECT_EQ(value.GetQuantity(), ODM::DbValueC::QuantityT::Length);
     result.GetValue("_strCommentC", value);
-    EXPECT_EQ(value.GetString(), StringC(L"東京 mark"));
+    EXPECT_EQ(value.GetString().GetWide(), L"東京 mark");
     result.GetValue("_bSD1", value);
     EXPECT_TRUE(value.GetBool());
 

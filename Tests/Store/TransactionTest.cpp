@@ -111,7 +111,7 @@ TEST_F(TransactionTest, AReferenceToSomethingRolledBackThrowsAndNamesNothingNewe
     const ODM::DbApplicationRefC kept = Add(L"kept");
     EXPECT_THROW(lost->GetName(), ODM::DbErrorC) << "the row id of a rolled-back row is never given again";
     EXPECT_FALSE(lost == kept);
-    EXPECT_EQ(kept->GetName(), StringC(L"kept"));
+    EXPECT_EQ(kept->GetName().GetWide(), L"kept");
 }
 
 } // namespace

@@ -203,10 +203,10 @@ std::optional<std::string> Enter(const StringC& caption, const StringC& value) {
     }
     const InputScopeC input;
     StartInput();
-    line->SetFocus();
     if (!line->GetValue().Enter(value)) {
         return Quoted(value) + " is no value for " + Quoted(caption);
     }
+    line->SetFocus();
     const bool chosen = dynamic_cast<const GUI::ListValueC*>(&line->GetValue()) != nullptr;
     line->GetChangeSubject()->Notify(chosen ? GUI::LineEvent::Chosen : GUI::LineEvent::Entered, line->GetId());
     return std::nullopt;

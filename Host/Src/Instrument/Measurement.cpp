@@ -268,10 +268,12 @@ private:
             Drop(); // the observer goes on by key
             return false;
         }
-        current.state = IsTurn(step) ? StateT::Turning : StateT::Measuring;
-        Report(current.run.owner, current.state);
-        if (generation != m_generation) {
-            return false;
+        if (!IsBookkeeping(step)) {
+            current.state = IsTurn(step) ? StateT::Turning : StateT::Measuring;
+            Report(current.run.owner, current.state);
+            if (generation != m_generation) {
+                return false;
+            }
         }
         switch (step) {
         case Step::FaceI:

@@ -1,0 +1,275 @@
+#include "Core/Services.h"
+#include "GUI_Controller.h"
+#include "Gui/Screen.h"
+#include "HFX_Texts.h"
+#include "Instrument/Simulator.h"
+#include "MSR_Instrument.h"
+#include "RMZ_Measurement.h"
+#include "Site.h"
+
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using RMZ::Step;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A controller that measures and writes down each callback it gets, in the words of the field book.
+class ProbeC : public GUI::ControllerC, public RMZ::MeasurementC {
+public:
+    explicit ProbeC(std::vector<std::string>& log) : m_log(log) { MeasurementC::SetModel(new RMZ::SurveyModelC); }
+
+    std::function<bool()> onSave = [] { return true; };
+    std::function<void(bool)> onDone = [](bool) {};
+    std::function<void(Step)> onStep = [](Step) {};
+    std::vector<SDI::QVRMeasDataC> saved;
+    int ticks = 0;
+
+    void UpdateMeasKeys(RMZ::StateT state) override {
+        static const char* const names[] = {"", "idle", "measuring", "turning"};
+        m_log.push_back(names[static_cast<int>(state)]);
+    }
+    bool SaveMeasurement() override {
+        m_log.push_back("save");
+        saved.push_back(GetSurveyModel()->GetMeasData());
+        return onSave();
+    }
+    bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override {
+        m_log.push_back("step " + std::to_string(static_cast<int>(step)) +
+                        (status == RMZ::StepStatusT::Done ? "" : " failed") + " then " +
+                        std::to_string(static_cast<int>(next)));
+        onStep(step);
+        return status == RMZ::StepStatusT::Done;
+    }
+    void OnMeasurementDone(bool error) override {
+        m_log.push_back(error ? "end with error" : "end");
+        onDone(error);
+    }
+    void OnTick() override { ++ticks; }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class ProgramsTest : public SiteTest {
+protected:
+    ProgramsTest() {
+        auto application = std::make_unique<GUI::ApplicationC>();
+        m_application = application.get();
+        for (int id : {1, 2}) {
+            auto probe = std::make_unique<ProbeC>(log);
+            probes.push_back(probe.get());
+            m_application->AddController(id, std::move(probe), id == 1);
+        }
+        HOST::Screen::StartApplication(std::move(application));
+        probe = probes[0];
+        probe->GetSurveyModel()->SetPointId("P9");
+    }
+    ~ProgramsTest() override {
+        HOST::Screen::SetModalLoop({});
+        HOST::Screen::CloseApplication();
+        HOST::Screen::AfterEvent();
+    }
+
+    /// As a script does: until the instrument is idle, and a second more.
+    static void RunUntilIdle() {
+        HOST::ClockC& clock = HOST::ClockC::Instance();
+        constexpr long long Limit = 60000;
+        const long long limit = clock.GetNow() + Limit;
+        while (HOST::Simulator::IsBusy() && clock.FireNext(limit)) {
+            HOST::Screen::AfterEvent();
+        }
+        EXPECT_FALSE(HOST::Simulator::IsBusy());
+        const long long end = clock.GetNow() + 1000;
+        while (clock.FireNext(end)) {
+            HOST::Screen::AfterEvent();
+        }
+    }
+
+    void Run(std::initializer_list<Step> steps, double hz = 0.0, double v = 0.0) {
+        probe->RunProgram(RMZ::MeasProgramC(steps), hz, v);
+        RunUntilIdle();
+    }
+
+    std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+    std::vector<ProbeC*> probes;
+    ProbeC* probe = nullptr;
+    GUI::ApplicationC* m_application = nullptr;
+};
+
+TEST_F(ProgramsTest, ATurnTwoShotsAndARecordReportEachStepThenTheEnd) {
+    // Half a degree off the level prism: automatic aiming finds it.
+    probe->RunProgram({Step::FaceI, Step::Shot, Step::Shot, Step::Record}, Dms(30, 30), Dms(90));
+    EXPECT_THAT(log, IsEmpty()) << "the program starts after the present callback";
+    EXPECT_EQ(probe->GetState(), RMZ::StateT::Idle);
+    RunUntilIdle();
+    EXPECT_THAT(TakeLog(), ElementsAre("turning", "step 1 then 3", "measuring", "step 3 then 3", "step 3 then 5",
+                                       "save", "step 5 then 0", "end", "idle"));
+    ASSERT_EQ(probe->saved.size(), 1U);
+    const SDI::QVRMeasDataC& reading = probe->saved[0];
+    EXPECT_EQ(reading.GetFace(), RMZ::FaceT::FaceI);
+    EXPECT_NEAR(SecondsApart(reading.GetHz(), Dms(30)), 0.0, 1e-6);
+    EXPECT_NEAR(SecondsApart(reading.GetV(), Dms(90)), 0.0, 1e-6);
+    EXPECT_NEAR(reading.GetSlopeDistance(), 100.0, 1e-9);
+    EXPECT_TRUE(reading.GetZltUsed());
+    EXPECT_GT(probe->ticks, 0);
+
+    // Face II of the same prism from its face-I direction, which the turn converts itself.
+    Run({Step::FaceII, Step::Shot, Step::Record}, Dms(30), Dms(90));
+    ASSERT_EQ(probe->saved.size(), 2U);
+    EXPECT_EQ(probe->saved[1].GetFace(), RMZ::FaceT::FaceII);
+    EXPECT_NEAR(SecondsApart(probe->saved[1].GetHz(), Dms(210)), 0.0, 1e-6);
+    EXPECT_NEAR(SecondsApart(probe->saved[1].GetV(), Dms(270)), 0.0, 1e-6);
+}
+
+TEST_F(ProgramsTest, SomeProgramsReportNoEnd) {
+    struct RowT {
+        const char* what;
+        std::initializer_list<Step> steps;
+        std::vector<std::string> log;
+    };
+    const RowT rows[] = {
+        {"an empty program", {}, {}},
+        {"one that gets as far as a wait",
+         {Step::ChangeFace, Step::Wait, Step::Record},
+         {"turning", "step 6 then 0", "idle"}},
+        {"counting up after a stored point", {Step::NextPointId, Step::ClearDistance}, {}},
+    };
+    for (const RowT& row : rows) {
+        SCOPED_TRACE(row.what);
+        Run(row.steps);
+        EXPECT_EQ(TakeLog(), row.log);
+    }
+    EXPECT_EQ(probe->GetSurveyModel()->GetPointId(), StringC("P10"));
+    EXPECT_EQ(RMZ::GetCurrentFace(), RMZ::FaceT::FaceII);
+
+    // The host's own distance key measures and reports the step alone.
+    HOST::Simulator::AimAt("LEVEL");
+    probe->OnMeasEvent();
+    RunUntilIdle();
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 0", "idle"));
+}
+
+TEST_F(ProgramsTest, FailuresEndTheProgramWithAnErrorAndDropTheQueue) {
+    // Nothing within a degree of north, so the shot finds no prism.
+    probe->RunProgram({Step::Shot, Step::Record}, 0.0, 0.0);
+    probe->RunProgram({Step::Record}, 0.0, 0.0);
+    RunUntilIdle();
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 failed then 5", "end with error", "idle"));
+
+    HOST::Simulator::AimAt("LEVEL");
+    probe->onSave = [] { return false; };
+    Run({Step::Shot, Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "save", "end with error", "idle"));
+
+    // The host tells the observer why nothing was stored.
+    std::vector<StringC> notices;
+    HOST::Screen::SetModalLoop([&] {
+        notices.push_back(HOST::Screen::Capture().box.value_or(HOST::Screen::BoxT{}).text);
+        HOST::Screen::Answer(GUI::Answer::Yes);
+    });
+    probe->GetSurveyModel()->SetPointId("");
+    Run({Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "save", "end with error", "idle"));
+    EXPECT_THAT(notices, ElementsAre(StringC(HFX::HostText::EmptyPointId)));
+
+    probe->onSave = [&] {
+        probe->Abort();
+        return true;
+    };
+    Run({Step::Record, Step::Shot});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "save", "step 5 then 3", "end with error", "idle"));
+}
+
+TEST_F(ProgramsTest, StopEndsWithoutAWordButNotInsideTheRecordStep) {
+    HOST::Simulator::AimAt("LEVEL");
+    probe->onSave = [&] {
+        probe->StopMeasurement();
+        return true;
+    };
+    Run({Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "save", "step 5 then 0", "end", "idle"));
+
+    // Stopped on its first step's report; the program queued behind it still runs.
+    probe->onStep = [&](Step step) {
+        if (step == Step::Shot) {
+            probe->StopMeasurement();
+        }
+    };
+    probe->RunProgram({Step::Shot, Step::Record}, 0.0, 0.0);
+    probe->RunProgram({Step::ChangeFace}, 0.0, 0.0);
+    RunUntilIdle();
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "turning", "step 6 then 0", "end", "idle"));
+}
+
+TEST_F(ProgramsTest, ARecordKeepsOnlyTheDistanceOfItsOwnPointing) {
+    HOST::Simulator::GetOptions().distanceNoise = 0.003;
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot});
+    Run({Step::Record});
+    Run({Step::Record});
+    Run({Step::Shot});
+    Run({Step::FaceI, Step::Record}, Dms(135), Dms(45));
+    Run({Step::Shot, Step::Record});
+    ASSERT_EQ(probe->saved.size(), 4U);
+    const auto hasDistance = [](const SDI::QVRMeasDataC& r) { return r.Has(SDI::QVRMeasDataC::DistanceValid); };
+    EXPECT_TRUE(hasDistance(probe->saved[0])) << "measured before, on this pointing";
+    EXPECT_NEAR(probe->saved[0].GetSlopeDistance(), 100.0, 0.015);
+    EXPECT_FALSE(hasDistance(probe->saved[1])) << "that distance is stored already";
+    EXPECT_FALSE(hasDistance(probe->saved[2])) << "measured on the level prism, recorded on the steep one";
+    EXPECT_TRUE(hasDistance(probe->saved[3]));
+    EXPECT_NEAR(probe->saved[3].GetSlopeDistance(), 70.711, 0.015);
+}
+
+TEST_F(ProgramsTest, WithoutTheMotorTheObserverIsAskedToTurn) {
+    HOST::Simulator::GetOptions().motor = false;
+    MSR::FacadeC settings;
+    settings.Read();
+    settings.SetZltMode(MSR::FacadeC::ZLTModeEnumT::Off);
+    settings.Commit();
+    std::vector<StringC> notices;
+    HOST::Screen::SetModalLoop([&] {
+        notices.push_back(HOST::Screen::Capture().box.value_or(HOST::Screen::BoxT{}).text);
+        HOST::Simulator::SetFace(RMZ::FaceT::FaceII);
+        HOST::Simulator::AimAt("LEVEL");
+        HOST::Screen::Answer(GUI::Answer::Yes);
+    });
+    Run({Step::FaceII, Step::Shot, Step::Record}, Dms(30), Dms(90));
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_NE(notices[0].GetWide().find(L"face II"), std::wstring::npos) << notices[0].ToUtf8();
+    ASSERT_EQ(probe->saved.size(), 1U);
+    EXPECT_EQ(probe->saved[0].GetFace(), RMZ::FaceT::FaceII);
+    EXPECT_NEAR(SecondsApart(probe->saved[0].GetHz(), Dms(210)), 0.0, 1e-6);
+
+    // An observer who answers without turning leaves the telescope on the level prism in face II.
+    HOST::Screen::SetModalLoop([] { HOST::Screen::Answer(GUI::Answer::Yes); });
+    TakeLog();
+    Run({Step::FaceI, Step::Shot}, Dms(135), Dms(45));
+    EXPECT_THAT(TakeLog(), ElementsAre("turning", "step 1 then 3", "measuring", "step 3 then 0", "end", "idle"));
+    const SDI::QVRMeasDataC reading = probe->GetSurveyModel()->GetMeasData();
+    EXPECT_EQ(reading.GetFace(), RMZ::FaceT::FaceII);
+    EXPECT_NEAR(SecondsApart(reading.GetHz(), Dms(210)), 0.0, 1e-6);
+    EXPECT_NEAR(reading.GetSlopeDistance(), 100.0, 1e-9);
+}
+
+TEST_F(ProgramsTest, OnlyTheActiveControllerIsCalledBack) {
+    HOST::Simulator::AimAt("LEVEL");
+    probe->RunProgram({Step::Shot, Step::Record}, 0.0, 0.0);
+    HOST::ClockC::Instance().FireNext(HOST::ClockC::Instance().GetNow() + 200);
+    ASSERT_EQ(probe->GetState(), RMZ::StateT::Measuring);
+    TakeLog();
+    probe->ticks = 0;
+    m_application->SetActiveController(2);
+    RunUntilIdle();
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_EQ(probe->ticks, 0);
+    EXPECT_GT(probes[1]->ticks, 0);
+    EXPECT_EQ(probe->GetState(), RMZ::StateT::Idle);
+}
+
+} // namespace
