@@ -2,6 +2,7 @@
 #include "GEO_Angles.h"
 #include "Gui/Screen.h"
 #include "MRV_ViewAve.h"
+#include "MRV_ViewBSPoint.h"
 #include "MRV_ViewDirInfo.h"
 #include "MRV_ViewMeasuredData.h"
 #include "MRV_ViewRaw.h"
@@ -272,6 +273,25 @@ TEST_F(ViewPagesTest, TheViewsLeadFromTheTargetsToTheRawAndAveragedReadingsAndBa
     EXPECT_THAT(Screen(), HasSubstr(Text(MRV::Text::DirectionsTitle)));
     Press(Key::F1);
     EXPECT_THAT(Screen(), HasSubstr(Text(MRV::Text::MeasuredDataTitle)));
+}
+
+TEST_F(ViewPagesTest, TheBackSightListTakesUpToFiveForeSights) {
+    UTL::RefPtrC<MRV::ConfigModelC> config(new MRV::ConfigModelC);
+    UTL::RefPtrC<MRV::SetsModelC> model(new MRV::SetsModelC(config.Get()));
+    MRV::ViewResultDialogC list(model.Get());
+    EXPECT_EQ(list.GetSelectedItem(), 0);
+
+    const int numbers[] = {3, 7};
+    const StringC names[] = {L"A", L"B"};
+    const double values[] = {12.5, 0.1};
+    list.AddItem(2, numbers, names, values);
+    const auto cells = list.GetTable()->GetCells();
+    ASSERT_EQ(cells.size(), 6U);
+    EXPECT_EQ(cells[0][0], L"Direct.");
+    EXPECT_EQ(cells[1], (std::vector<StringC>{L"FS3", L"A", L"12.5000"}));
+    EXPECT_EQ(cells[2], (std::vector<StringC>{L"FS7", L"B", L"0.1000"}));
+    EXPECT_EQ(cells[3], (std::vector<StringC>{L"", L"", L""}));
+    EXPECT_EQ(cells[5], (std::vector<StringC>{L"", L"", L""}));
 }
 
 } // namespace
