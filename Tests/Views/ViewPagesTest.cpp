@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 // The views as the observer works them, on stations stored in a real job file.
@@ -39,7 +40,14 @@ public:
         AddController(MeasuredData, Make(MeasuredData), true);
     }
 
+    /// Every controller that closed, with its exit code, in order.
+    static std::vector<std::pair<int, int>>& Closings() {
+        static std::vector<std::pair<int, int>> closings;
+        return closings;
+    }
+
     void OnActiveControllerClosed(int id, int exitCode) override {
+        Closings().emplace_back(id, exitCode);
         static const std::map<std::pair<int, int>, int> next = {
             {{MeasuredData, MRV::Exit::Forward}, Directions},
             {{Directions, MRV::Exit::Forward}, MeasuredData},
@@ -292,6 +300,45 @@ TEST_F(ViewPagesTest, TheBackSightListTakesUpToFiveForeSights) {
     EXPECT_EQ(cells[2], (std::vector<StringC>{L"FS7", L"B", L"0.1000"}));
     EXPECT_EQ(cells[3], (std::vector<StringC>{L"", L"", L""}));
     EXPECT_EQ(cells[5], (std::vector<StringC>{L"", L"", L""}));
+}
+
+TEST_F(ViewPagesTest, EachViewClosesWithTheCodeThatLeadsOnFromIt) {
+    StoreStation(L"ST1", 2, TwoSets());
+    constexpr auto Esc = std::nullopt;
+    struct CaseT {
+        std::vector<Key> way;
+        std::optional<Key> key;
+        std::pair<int, int> closing;
+    };
+    const std::vector<CaseT> cases = {
+        {{}, Key::F1, {MeasuredData, MRV::Exit::Forward}},
+        {{Key::F1}, Key::F1, {Directions, MRV::Exit::Forward}},
+        {{Key::F1}, Key::F3, {Directions, MRV::Exit::Finished}},
+        {{Key::F1}, Key::F4, {Directions, MRV::Exit::OtherView}},
+        {{Key::F1}, Esc, {Directions, MRV::Exit::Backward}},
+        {{Key::F1, Key::F3}, Key::F1, {Raw, MRV::Exit::Forward}},
+        {{Key::F1, Key::F3}, Key::F4, {Raw, MRV::Exit::OtherView}},
+        {{Key::F1, Key::F3}, Esc, {Raw, MRV::Exit::Backward}},
+        {{Key::F1, Key::F4}, Key::F1, {Means, MRV::Exit::Forward}},
+        {{Key::F1, Key::F4}, Key::F4, {Means, MRV::Exit::OtherView}},
+        {{Key::F1, Key::F4}, Esc, {Means, MRV::Exit::Backward}},
+    };
+    for (const CaseT& each : cases) {
+        Start();
+        for (const Key key : each.way) {
+            Press(key);
+        }
+        ViewsApplicationC::Closings().clear();
+        if (each.key) {
+            Press(*each.key);
+        } else {
+            ASSERT_FALSE(HOST::Screen::PressEsc());
+            HOST::Screen::AfterEvent();
+        }
+        ASSERT_FALSE(ViewsApplicationC::Closings().empty());
+        EXPECT_EQ(ViewsApplicationC::Closings().front(), each.closing);
+        HOST::Screen::CloseApplication();
+    }
 }
 
 } // namespace
