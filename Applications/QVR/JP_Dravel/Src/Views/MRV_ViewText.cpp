@@ -105,13 +105,13 @@ public:
           m_firstRows(FirstRowsOfTargets(model.Rows, m_station ? m_station->ForsightPtNum : 0)) {}
 
     bool HasData() const { return m_station != nullptr && !m_rows.empty(); }
-    const StaInfo& Info() const { return *m_station; }
     const std::vector<MeasDataInfo>& Rows() const { return m_rows; }
     int Targets() const { return m_station->ForsightPtNum; }
     bool Is(MeasureClassT measureClass) const { return m_station->MeasClass == measureClass; }
     bool Is(MeasureModeT mode) const { return m_station->MeasMode == mode; }
-    int HzSets() const { return static_cast<unsigned short>(m_station->nHzSets); }
-    int VSets() const { return static_cast<unsigned short>(m_station->nVSets); }
+    /// No class has more than MaxSets; a damaged count looks at no more.
+    int HzSets() const { return std::min<int>(static_cast<unsigned short>(m_station->nHzSets), MaxSets); }
+    int VSets() const { return std::min<int>(static_cast<unsigned short>(m_station->nVSets), MaxSets); }
 
     /// The set to look in: every set is one round in a half-set or RL station.
     SetChoiceT Set(int set) const {
@@ -139,7 +139,6 @@ public:
     int Seconds(double angle) const { return ConvertAngle2Seconds(m_model.GetResolutionAngle(angle)); }
     StringC Dms(double angle) const { return m_model.GetDegMinSecString(m_model.GetResolutionAngle(angle)); }
     double Distance(double metres) const { return m_model.GetResolutionDist(metres); }
-    const SetsModelC& Model() const { return m_model; }
 
 private:
     const SetsModelC& m_model;
