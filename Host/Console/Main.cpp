@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         if (arguments.script && *arguments.script != StandardInput &&
-            !std::filesystem::is_regular_file(*arguments.script)) {
+            (!std::filesystem::exists(*arguments.script) || std::filesystem::is_directory(*arguments.script))) {
             throw CLI::ValidationError("--script", "no such file: " + *arguments.script);
         }
     } catch (const CLI::CallForHelp& help) {

@@ -211,10 +211,13 @@ public:
             m_message = StringC::FromUtf8(report).GetWide();
         });
         Screen::SetModalLoop([this] { RunModalLoop(); });
+        // A long callback, such as an export, shows its progress as it goes.
+        Screen::SetRepaint([this] { Draw(); });
     }
     TerminalC(const TerminalC&) = delete;
     TerminalC& operator=(const TerminalC&) = delete;
     ~TerminalC() {
+        Screen::SetRepaint({});
         Screen::SetModalLoop({});
         SetAssertionSink({});
     }

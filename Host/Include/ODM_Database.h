@@ -282,7 +282,10 @@ public:
     using FilterT =
         std::variant<DbTechPointCoordinateClassFilterC, DbTechPointApplicationFilterC, DbTechPointIdFilterC>;
 
-    void Add(FilterT filter) { m_filters.push_back(std::move(filter)); }
+    // Out of line: a variant that holds a text, built inline, trips the optimiser's warnings in the callers.
+    void Add(const DbTechPointCoordinateClassFilterC& filter);
+    void Add(const DbTechPointApplicationFilterC& filter);
+    void Add(const DbTechPointIdFilterC& filter);
     const std::vector<FilterT>& GetFilters() const { return m_filters; }
 
 private:

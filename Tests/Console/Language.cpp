@@ -2,6 +2,8 @@
 
 #include "Commands.h"
 #include "Field.h"
+#include "Gui/Active.h"
+#include "RMZ_Measurement.h"
 
 namespace {
 
@@ -42,6 +44,20 @@ key F1)");
     EXPECT_FALSE(IsBoxOpen());
     EXPECT_EQ(Value("Point"), "P1");
     EXPECT_TRUE(Offers("F1"));
+}
+
+TEST_F(PrismField, WithoutWaitingTheNextCommandComesInMidProgram) {
+    Do("target P1 30 40 3\naim P1\nstart 999");
+    DoWithoutWaiting("key F1");
+    std::optional<RMZ::StateT> state;
+    Call([&] {
+        const auto* measurement = dynamic_cast<const RMZ::MeasurementC*>(HOST::GetActiveController());
+        state = measurement != nullptr ? std::optional(measurement->GetState()) : std::nullopt;
+    });
+    EXPECT_NE(state, RMZ::StateT::Idle);
+    // That call let the clock go on, so the program has ended with its notice.
+    EXPECT_TRUE(IsBoxOpen());
+    Do("answer ok");
 }
 
 TEST_F(PrismField, ARestartedHostReloadsThePluginsAndReadsTheJobBack) {

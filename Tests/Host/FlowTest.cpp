@@ -142,6 +142,20 @@ TEST_F(ScreenTest, AClosedSubControllerHandsTheScreenBackToItsOwnerOnItsLastPage
     Event(PressKey(Key::ShiftF6));
     EXPECT_THAT(Journal::Take(), ElementsAre("weather closed 0", "air closed 3", "panel saw 1 close 3",
                                              "panel activated", "station shown"));
+
+    // Told of the close, the owner may close in turn; then its own owner decides.
+    auto* air = dynamic_cast<StepC*>(panel->GetController(1));
+    ASSERT_NE(air, nullptr);
+    air->SetFunctionKey(Key::F1, {L"Leave"});
+    air->onF1 = [air] { air->CloseController(22); };
+    panel->onF1 = [panel] { panel->SetActiveController(1); };
+    panel->onClosed = [panel](int /*id*/, int code) { panel->CloseController(code == 22 ? 44 : 0); };
+    Event(PressKey(Key::F1));
+    Journal::Take();
+    Event(PressKey(Key::F1));
+    EXPECT_THAT(Journal::Take(),
+                ElementsAre("air F1", "weather closed 0", "air closed 22", "panel saw 1 close 22", "panel closed 44",
+                            "application saw 2 close 44", "panel activated", "station shown", "air F1 done"));
 }
 
 TEST_F(ScreenTest, WhatIsDeletedInItsOwnCallbackIsDestroyedWhenTheEventHasUnwound) {

@@ -84,6 +84,11 @@ TEST_F(ScreenTest, LinesTakeWhatTheObserverTypesInTheirOwnUnitsAndReportOnlyThat
     Event(Enter(L"Hz", L"359.5959"));
     EXPECT_THAT(hz->GetNumberValue().GetValue(),
                 DoubleNear((359.0 + 59.0 / 60.0 + 59.0 / 3600.0) * GEO::ArcDegree, 1e-12));
+    EXPECT_EQ(View().lines[1].value, L"359°59'59\"");
+    hz->GetNumberValue().SetValue(GEO::FullCircle - HalfSecond / 2.0);
+    EXPECT_EQ(hz->GetValue().GetText(), L"0°00'00\"");
+    hz->GetNumberValue().SetValue(-30.0 * GEO::ArcSecond);
+    EXPECT_EQ(hz->GetValue().GetText(), L"-0°00'30\"");
     Event(Enter(L"Hz", L"10.3"));
     EXPECT_THAT(hz->GetNumberValue().GetValue(), DoubleNear((10.0 + 30.0 / 60.0) * GEO::ArcDegree, 1e-12));
     Event(Enter(L"Height", L"1.5"));
