@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 // Field books of one station each: readings as the instrument gave them, with what the pages must show worked out by
@@ -147,6 +148,18 @@ TEST_F(ViewTextTest, MeanDirectionsOfFullSetsLieOnTheCircleEitherSideOfTheBackSi
                                                    Line(L"003 C", L"359°59'58\""),
                                                    Line(L"004 D", L"  0°00'01\""),
                                                }));
+}
+
+TEST_F(ViewTextTest, ReadingsAreFoundByTargetSetAndFaceWhateverTheirOrder) {
+    Station(MeasureClassT::Class1, MeasureModeT::HzVDistance, 2, 2, 4, TwoSets());
+    const auto pages = [this] {
+        return std::vector{Texts(MRV::AveHzLines(Model())), Texts(MRV::AveVLines(Model())),
+                           Texts(MRV::AveSDLines(Model())), Texts(MRV::RawVLines(Model())),
+                           Texts(MRV::RawSDLines(Model()))};
+    };
+    const auto inOrder = pages();
+    std::reverse(Model().Rows.begin(), Model().Rows.end());
+    EXPECT_EQ(pages(), inOrder);
 }
 
 TEST_F(ViewTextTest, MeansTakeOnlyTheSetsThatWereRead) {
