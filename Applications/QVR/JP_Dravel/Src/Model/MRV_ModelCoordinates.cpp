@@ -62,7 +62,7 @@ bool SetsModelC::Get_vecCtrl() {
         filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Control});
         for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
             const ODM::DbTechnicalPointRefC point = points.GetRef();
-            const SDI::PositionC& position = point->GetCoordinates().GetPosition();
+            const SDI::PositionC position = point->GetCoordinates().GetPosition();
             CtrlPoints.push_back({point->GetPoint()->GetId(), position.GetX(), position.GetY(), position.GetH()});
         }
     });
