@@ -5,7 +5,9 @@
 #include "HFX_Controls.h"
 #include "HFX_Jobs.h"
 #include "HFX_Texts.h"
+#include "Instrument/Instrument.h"
 #include "Instrument/Simulator.h"
+#include "MPX_MapView.h"
 #include "MSR_Instrument.h"
 #include "RMZ_Measurement.h"
 #include "Site.h"
@@ -131,6 +133,18 @@ TEST_F(ProgramsTest, ATurnTwoShotsAndARecordReportEachStepThenTheEnd) {
     EXPECT_EQ(probe->saved[1].GetFace(), RMZ::FaceT::FaceII);
     EXPECT_NEAR(SecondsApart(probe->saved[1].GetHz(), Dms(210)), 0.0, 1e-6);
     EXPECT_NEAR(SecondsApart(probe->saved[1].GetV(), Dms(270)), 0.0, 1e-6);
+}
+
+TEST_F(ProgramsTest, AProgramStartedFromACallbackRunsAfterThePresentOne) {
+    probe->onStep = [&](Step step) {
+        if (step == Step::Shot) {
+            probe->RunProgram({Step::ChangeFace}, 0.0, 0.0);
+        }
+    };
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot, Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "save", "step 5 then 0", "end", "turning",
+                                       "step 6 then 0", "end", "idle"));
 }
 
 TEST_F(ProgramsTest, SomeProgramsReportNoEnd) {
@@ -339,6 +353,41 @@ TEST_F(ProgramsTest, TheRecordStepStoresTheObservationWithItsResultInTheJob) {
     EXPECT_FALSE(stored.IsValid()) << "the refused write stored nothing";
     HOST::JobStore::Close();
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgramsTest, TheMapPlotsThePointsStoredFromTheStation) {
+    // One point 100 m north of the station, one 50 m east: 25 m a row, and a column is half a row.
+    auto& stored = HOST::Instrument::InstrumentC::Get().stored;
+    stored.push_back({"N1", {Axis.GetX() + 100.0, Axis.GetY(), Axis.GetH()}});
+    stored.push_back({"E1", {Axis.GetX(), Axis.GetY() + 50.0, Axis.GetH()}});
+    auto* map = probe->AddDialog(0, std::make_unique<MPX::GeospatialViewDialogC>());
+    const auto rows = [&] {
+        map->OnDialogUpdate();
+        probe->SetActiveDialog(0);
+        std::vector<std::string> texts;
+        for (const HOST::Screen::LineT& line : HOST::Screen::Capture().lines) {
+            texts.push_back(line.value.IsEmpty() ? line.caption.ToUtf8() : line.value.ToUtf8());
+        }
+        return texts;
+    };
+    map->SetMode(MPX::ViewModeT::North);
+    std::vector<std::string> north = rows();
+    ASSERT_GE(north.size(), 9U);
+    EXPECT_EQ(north[0], ".........1.........");
+    EXPECT_EQ(north[4], ".........S...2.....");
+
+    // Looking east, the east point is ahead and the north point on the left, now across the plot: 100 m fill its
+    // nine columns, so a row is 22.2 m.
+    HOST::Simulator::PlaceTarget("EAST", {Axis.GetX(), Axis.GetY() + 80.0, Axis.GetH()});
+    HOST::Simulator::AimAt("EAST");
+    map->SetMode(MPX::ViewModeT::Sight);
+    map->SetMode(MPX::ViewModeT::WithLegend);
+    const std::vector<std::string> sight = rows();
+    ASSERT_GE(sight.size(), 13U);
+    EXPECT_EQ(sight[2], ".........2.........");
+    EXPECT_EQ(sight[4], "1........S.........");
+    EXPECT_EQ(sight[11], "1 N1 100.000 m");
+    EXPECT_EQ(sight[12], "2 E1 50.000 m");
 }
 
 /// Hears the outcome of an automatic height as the begin panel does.

@@ -26,7 +26,7 @@ using JobWorkT = std::function<void(ODM::DbDatabaseC&)>;
 
 /// Does the work in one transaction on the current job. True when all of it is lasting (inside an outer transaction:
 /// when that ends); false, with none of it kept, after a database error or when there is no job. The transaction is
-/// rolled back before the observer is told.
+/// rolled back before the observer is told. No current job is reported as the assertion "false".
 bool InJob(OnDbError onError, const JobWorkT& work, UTL::SourceT where = UTL::SourceT::Here());
 /// The same on any job.
 bool InJob(const HFX::JobEntryT& job, OnDbError onError, const JobWorkT& work,
@@ -62,9 +62,11 @@ struct PointChoiceT {
 };
 
 /// Visits the first measurement of each of the station's points in storing order; none for a null station. The visitor
-/// may delete its observation. Database errors go to the caller.
+/// may delete its observation. A point whose measurement can't be had is reported as "!refMeas.IsNull()" at `where`
+/// and passed over. Database errors go to the caller.
 void ForEachObservation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& station,
-                        const std::function<Walk(const ObservationT&)>& visit, const PointChoiceT& choice = {});
+                        const std::function<Walk(const ObservationT&)>& visit, const PointChoiceT& choice = {},
+                        UTL::SourceT where = UTL::SourceT::Here());
 
 /// Deletes the measurement, then its technical point.
 void DeleteObservation(const ODM::DbQVRMeasurementRefC& measurement);

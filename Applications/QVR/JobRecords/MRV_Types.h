@@ -55,4 +55,10 @@ inline constexpr short BackSightNo = 1;
 /// No class has more sets.
 inline constexpr int MaxSets = 3;
 
+/// Stands for a value that there is none of, such as the tolerance of a class that has none. Texts show "-----" for
+/// it and for anything else that is not above InvalidBelow.
+inline constexpr double NoValue = -99999.0;
+inline constexpr double InvalidBelow = -99990.0;
+inline constexpr bool IsValidValue(double value) { return value > InvalidBelow; }
+
 } // namespace MRV

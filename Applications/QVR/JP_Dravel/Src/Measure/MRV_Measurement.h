@@ -68,8 +68,15 @@ protected:
     /// Tells the host, and so the observer, that the point is in the job.
     static void ReportStored(const StringC& pointId);
 
+    /// Takes the latest distance as the first of two shots on this pointing, as when tracking is recorded.
+    void KeepFirstShot();
+
     /// While set, the host's periodic step doesn't run.
     bool Busy = false;
+
+private:
+    /// Distance shots taken on this pointing since the last record: 0, 1, or 2 for a complete pair.
+    int m_shotsOnPointing = 0;
 };
 
 } // namespace MRV

@@ -223,6 +223,14 @@ enum class Text {
 
     // 400 to 449: setting up a station.
     StepsTitle = 400,
+    StepLastSettings = 401,
+    StepClass = 402,
+    StepTolerances = 403,
+    StepAtmosphere = 404,
+    StepStation = 405,
+    StepCoordinates = 406,
+    KeyStoredData = 407,
+    OrientationFailed = 408,
 
     // 450 to 499: the walk of the sets.
     TooFewTargets = 450,

@@ -1,0 +1,301 @@
+#include "MRV_Measurement.h"
+
+#include "GEO_Dates.h"
+#include "GUI_Messages.h"
+#include "HFX_Texts.h"
+#include "MSR_Instrument.h"
+
+#include <array>
+
+namespace MRV {
+namespace {
+
+/// The name that every application record of this plug-in carries.
+constexpr const wchar_t* ApplicationName = L"ApplSets";
+
+SetsModelC* SetsModelOf(const RMZ::MeasurementC& measurement) {
+    auto* model = dynamic_cast<SetsModelC*>(measurement.GetSurveyModel());
+    Verify(model != nullptr, "0 != poSetsModel");
+    return model;
+}
+
+/// Gives the application's keyed record the defaults of both its kinds.
+void WriteDefaults(const ODM::DbApplicationRefC& application) {
+    const ODM::DbGenericResultC record = application.GetGenericResult();
+    DbMRVApplSettingAccessorC settings;
+    settings.Attach(record);
+    application->SetDate(GUI::GetCurrentDateTime());
+    application->SetTime2(GUI::GetCurrentDateTime());
+    DbMRVMeasurementResultAccessorC result;
+    result.Attach(record);
+}
+
+/// Adds an application record named as all of ours are, stamped with `now`.
+ODM::DbApplicationRefC AddApplication(ODM::DbDatabaseC& database, int type, double now) {
+    ODM::DbApplicationRefC application = database.AddApplication(ApplicationName, ODM::ApplicationKindT::Survey, type);
+    application->SetDate(now);
+    application->SetTime2(now);
+    application->SetStatus(ODM::ApplicationStatusT::Open);
+    return application;
+}
+
+/// The atmosphere at the time of storing, as the export writes it back out.
+StringC AtmosphereGroup(const SetsModelC& model) {
+    MSR::AtmosphereC air;
+    air.Read();
+    return StringC::Format(L"%s,%s,%s,%s,%s", StringC::Format(L"%d", model.GetWeather()),
+                           StringC::Format(L"%d", model.GetWind()), StringC::Format(L"%.1f", model.GetTemperature()),
+                           StringC::Format(L"%.1f", model.GetPressure()),
+                           StringC::Format(L"%.1f", static_cast<double>(air.GetPpm())));
+}
+
+struct ReflectorTextT {
+    const wchar_t* name;
+    HFX::HostText text;
+};
+
+/// The instrument's reflector names and what the screens call them.
+constexpr std::array ReflectorTexts = {
+    ReflectorTextT{L"Ostrel Round Prism", HFX::HostText::RoundPrism},
+    ReflectorTextT{L"Ostrel Small Prism", HFX::HostText::SmallPrism},
+    ReflectorTextT{L"Ostrel Small Null", HFX::HostText::SmallNullPrism},
+    ReflectorTextT{MSR::ReflectorlessName, HFX::HostText::Reflectorless},
+    ReflectorTextT{L"Ostrel Foil Target", HFX::HostText::FoilTarget},
+};
+
+/// Reflector families whose names go on with a variant.
+constexpr std::array ReflectorFamilies = {
+    ReflectorTextT{L"Ostrel Allround", HFX::HostText::AllroundPrism},
+    ReflectorTextT{L"Ostrel Small Allround", HFX::HostText::SmallAllroundPrism},
+};
+
+} // namespace
+
+int SetNumberFor(MeasureClassT measureClass, int set) {
+    switch (measureClass) {
+    case MeasureClassT::HalfSet:
+        return SetNumber::HalfSet;
+    case MeasureClassT::RLSet:
+        return SetNumber::RLSet;
+    default:
+        return set;
+    }
+}
+
+void MeasurementC::SetModel(SetsModelC* model) { RMZ::MeasurementC::SetModel(model); }
+
+ODM::DbApplicationRefC MeasurementC::GetDbApplicationRef() const {
+    const SetsModelC* model = SetsModelOf(*this);
+    return model != nullptr ? model->GetDbApplicationRef() : ODM::DbApplicationRefC();
+}
+
+bool MeasurementC::CreateApplication() {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return false;
+    }
+    const double now = GUI::GetCurrentDateTime();
+    ODM::DbApplicationRefC created;
+    const bool stored = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        created = AddApplication(database, ApplicationType::Station, now);
+        WriteDefaults(created);
+    });
+    if (!stored) {
+        return false;
+    }
+    model->SetDbApplicationRef(created);
+    model->SetTimeStamp(now);
+    model->SetCreateAppDbFlag(true);
+    model->SetStartTime(GUI::GetCurrentDateTime());
+    return true;
+}
+
+bool MeasurementC::CreateSetupApplication() {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return false;
+    }
+    const double now = GUI::GetCurrentDateTime();
+    ODM::DbApplicationRefC created;
+    const bool stored = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        created = AddApplication(database, ApplicationType::Setup, now);
+    });
+    if (!stored) {
+        return false;
+    }
+    model->SetDbApplicationRef_Setup(created);
+    model->SetTimeStamp(now);
+    return true;
+}
+
+bool MeasurementC::CreateDravelApplication() {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return false;
+    }
+    const double now = GUI::GetCurrentDateTime();
+    ODM::DbApplicationRefC created;
+    const bool stored = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        created = AddApplication(database, ApplicationType::Station, now);
+        WriteDefaults(created);
+    });
+    if (!stored) {
+        return false;
+    }
+    model->SetLastDbApplicationRef(model->GetDbApplicationRef());
+    model->SetDbApplicationRef(created);
+    model->SetDravelDbApplicationRef(created);
+    model->SetTimeStamp(now);
+    return true;
+}
+
+bool MeasurementC::WriteDefaultRecords() {
+    const ODM::DbApplicationRefC application = GetDbApplicationRef();
+    const bool written =
+        InJob(OnDbError::TellAndAssert, [&](ODM::DbDatabaseC& /*database*/) { WriteDefaults(application); });
+    if (written) {
+        SetRecordsWritten(true);
+    }
+    return written;
+}
+
+StringC MeasurementC::GetReflectorText(const StringC& name) {
+    for (const ReflectorTextT& known : ReflectorTexts) {
+        if (name == known.name) {
+            return known.text;
+        }
+    }
+    for (const ReflectorTextT& family : ReflectorFamilies) {
+        const StringC prefix = family.name;
+        if (name.GetLength() > prefix.GetLength() && name.Mid(0, prefix.GetLength()) == prefix) {
+            return family.text;
+        }
+    }
+    return name;
+}
+
+ObservationTagT MeasurementC::DescribeObservation() const {
+    const SetsModelC* model = SetsModelOf(*this);
+    ObservationTagT tag;
+    if (model != nullptr) {
+        tag.setNumber = SetNumberFor(model->GetMeasClass(), SetNumber::First);
+        tag.targetNo = static_cast<short>(model->nForsightNo + 1);
+    }
+    return tag;
+}
+
+bool MeasurementC::SaveMeasurement() {
+    if (IsPointIdEmpty()) {
+        HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::EmptyPointId, L"True == IsPointIdEmpty()");
+        return false;
+    }
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr || !HasResult()) {
+        return false;
+    }
+    const ObservationTagT tag = DescribeObservation();
+
+    ODM::DbGenericResultC record;
+    DbMRVMeasurementResultAccessorC result;
+    result.Attach(record);
+    if (model->nForsightNo == 0) {
+        result.SetbBackSight(model->GetBackSightSDFlag());
+    }
+    if (tag.typedDistance) {
+        // A typed distance stands for the measured one, as the readers expect of a radial shot.
+        MSR::MeasDataC reading = model->GetMeasData();
+        reading.SetSlopeDistance(*tag.typedDistance);
+        reading.SetValidity(SDI::QVRMeasDataC::DistanceValid, 0);
+        model->SetMeasData(reading);
+        result.SetManualDistInputFlag(true);
+        result.SetbSD1(false);
+        result.SetdSD1(*tag.typedDistance);
+    } else if (m_shotsOnPointing == 2) {
+        result.SetbSD1(true);
+        result.SetdSD1(model->GetSd1());
+    } else {
+        result.SetbSD1(false);
+    }
+    result.SetForsightNo(tag.targetNo);
+    result.SetSetsNumber(tag.setNumber);
+    result.SetMeasStatus(tag.status);
+    result.SetHalfSetNo(tag.halfSetNo);
+    result.SetRLSetNo(tag.rlSetNo);
+    result.SetRemeasNo(tag.remeasNo);
+    result.SetbIncludeHz(tag.include.HzInclude);
+    result.SetbIncludeV(tag.include.VInclude);
+    result.SetbIncludeSD(tag.include.SDInclude);
+    result.SetstrCommentC(model->strComment);
+    result.SetstrOperatorName(model->GetstrOperator());
+    result.SetstrGroupC(AtmosphereGroup(*model));
+
+    RMZ::RecordWriterC& writer = GetRecordWriter();
+    writer.SetMode(RMZ::RecordWriterC::ModeT::Observation);
+    HFX::SystemInfoC::SetState(writer, true);
+    writer.SetApplication(model->GetDbApplicationRef());
+    writer.SetDate(GUI::GetCurrentDateTime());
+    model->SetResult(record);
+    if (!writer.Write()) {
+        return false;
+    }
+    m_shotsOnPointing = 0;
+    ++model->nForsightNo;
+    model->SetrefLastMeasureMent(writer.GetMeasurementRef());
+    return true;
+}
+
+bool MeasurementC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step /*next*/) {
+    if (status != RMZ::StepStatusT::Done) {
+        return false;
+    }
+    if (step == Step::Shot) {
+        SetsModelC* model = SetsModelOf(*this);
+        if (model == nullptr) {
+            return true;
+        }
+        if (m_shotsOnPointing == 1) {
+            m_shotsOnPointing = 2;
+            model->SetTwoshotsflag(true);
+        } else {
+            // A shot after a complete pair, or the first one, starts the pointing's distances afresh.
+            m_shotsOnPointing = 1;
+            model->SetSd1(model->GetMeasData().GetSlopeDistance());
+            model->SetTwoshotsflag(false);
+        }
+    }
+    return true;
+}
+
+void MeasurementC::KeepFirstShot() {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return;
+    }
+    FetchReading();
+    m_shotsOnPointing = 2;
+    model->SetSd1(model->GetMeasData().GetSlopeDistance());
+    model->SetTwoshotsflag(true);
+}
+
+void MeasurementC::OnTick() {
+    if (!Busy) {
+        RMZ::MeasurementC::OnTick();
+    }
+}
+
+void MeasurementC::PassToHostBase(int a, int b) { Forward(a, b); }
+
+void MeasurementC::PassArgumentToHost(int argument) { RMZ::Dispatch(argument); }
+
+MSR::MeasDataC MeasurementC::FetchReading() {
+    SetFacadeState(MSR::FacadeC::Instance().GetStateValue());
+    const SetsModelC* model = SetsModelOf(*this);
+    return model != nullptr ? model->GetMeasData() : MSR::MeasDataC();
+}
+
+void MeasurementC::ReportStored(const StringC& pointId) {
+    HFX::PostSystemMessage(HFX::SystemMessageT::Report, "POINT_STORED",
+                           StringC::Format(HFX::HostText::PointStored, pointId));
+}
+
+} // namespace MRV

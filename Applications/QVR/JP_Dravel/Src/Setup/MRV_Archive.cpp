@@ -1,0 +1,275 @@
+#include "MRV_Archive.h"
+
+#include "GEO_Angles.h"
+#include "MRV_Screens.h"
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace MRV {
+namespace {
+
+using ValueT = std::variant<StringC, int, double, bool>;
+
+/// One value of the archive record. The order of the fields is the format of the archive.
+struct FieldT {
+    std::function<ValueT(const ConfigModelC&)> get;
+    std::function<void(ConfigModelC&, const ValueT&)> set;
+    /// What a first start gets; none keeps the configuration's own value.
+    std::optional<ValueT> fallback;
+    /// The kind of value, as the archive holds it.
+    ValueT kind;
+};
+
+/// The archive's kind of a member: enumerations are kept as integers.
+template <class T>
+using StoredT = std::conditional_t<std::is_enum_v<T>, int, T>;
+
+/// A field over whatever `access` reaches in the configuration.
+template <class Access>
+FieldT Field(Access access,
+             std::optional<StoredT<std::remove_reference_t<std::invoke_result_t<Access, ConfigModelC&>>>> fallback =
+                 std::nullopt) {
+    using MemberT = std::remove_reference_t<std::invoke_result_t<Access, ConfigModelC&>>;
+    using Stored = StoredT<MemberT>;
+    FieldT field;
+    field.get = [access](const ConfigModelC& configuration) {
+        return ValueT(static_cast<Stored>(access(const_cast<ConfigModelC&>(configuration))));
+    };
+    field.set = [access](ConfigModelC& configuration, const ValueT& value) {
+        access(configuration) = static_cast<MemberT>(std::get<Stored>(value));
+    };
+    if (fallback) {
+        field.fallback = ValueT(*fallback);
+    }
+    field.kind = ValueT(Stored{});
+    return field;
+}
+
+template <class Member>
+auto Of(Member ConfigModelC::*member) {
+    return [member](ConfigModelC& configuration) -> Member& { return configuration.*member; };
+}
+
+/// An element of one of the user-class tables.
+template <class Table>
+auto OfEntry(Table ConfigModelC::*table, int entry) {
+    return [ table, entry ](ConfigModelC & configuration) -> auto& { return (configuration.*table)[entry]; };
+}
+
+constexpr int UserClassCount = 10;
+
+std::vector<FieldT> BuildFields() {
+    std::vector<FieldT> fields = {
+        Field(Of(&ConfigModelC::strJobName), StringC()),
+        Field(Of(&ConfigModelC::strOperator), StringC()),
+        Field(Of(&ConfigModelC::ZKTVersion), static_cast<int>(ZKTVersionT::Version2)),
+        Field(Of(&ConfigModelC::Option), 3),
+        Field(Of(&ConfigModelC::strStationComment), StringC()),
+        Field(Of(&ConfigModelC::Weather), static_cast<int>(WeatherT::Fine)),
+        Field(Of(&ConfigModelC::Wind), static_cast<int>(WindT::Calm)),
+        Field(Of(&ConfigModelC::Temperature), 25.0),
+        Field(Of(&ConfigModelC::Pressure), 1020.0),
+        Field(Of(&ConfigModelC::MeasClass), static_cast<int>(MeasureClassT::Class1)),
+        Field(Of(&ConfigModelC::MeasMode), static_cast<int>(MeasureModeT::HzVDistance)),
+        Field(Of(&ConfigModelC::MeasType), static_cast<int>(MeasureTypeT::Automatic)),
+        Field(Of(&ConfigModelC::nHzSets), 2),
+        Field(Of(&ConfigModelC::nVSets), 1),
+        Field(Of(&ConfigModelC::nSDSets), 2),
+        Field(Of(&ConfigModelC::dBaikakuTol), 15 * GEO::ArcSecond),
+        Field(Of(&ConfigModelC::dKansokuTol), 8 * GEO::ArcSecond),
+        Field(Of(&ConfigModelC::dVKakusaTol), 10 * GEO::ArcSecond),
+        Field(Of(&ConfigModelC::dSDSetTol), 0.02),
+        Field(Of(&ConfigModelC::dSDHalfSetTol), 0.02),
+        Field(Of(&ConfigModelC::strStationID), StringC()),
+        Field(Of(&ConfigModelC::StationOffset), false),
+        Field(Of(&ConfigModelC::strLastStationID), StringC()),
+    };
+    FieldT mask;
+    mask.get = [](const ConfigModelC& configuration) { return ValueT(configuration.GetDisplayMask()); };
+    mask.set = [](ConfigModelC& configuration, const ValueT& value) {
+        configuration.SetDisplayMask(std::get<StringC>(value));
+    };
+    mask.fallback = ValueT(StringC(HFX::HostText::DefaultMask));
+    mask.kind = ValueT(StringC());
+    fields.push_back(mask);
+    fields.push_back(Field(Of(&ConfigModelC::dHi)));
+    fields.push_back(Field(Of(&ConfigModelC::strProposedStationID)));
+    fields.push_back(Field(Of(&ConfigModelC::dProposedHi)));
+    for (int entry = 0; entry < UserClassCount; ++entry) {
+        for (auto table : {&ConfigModelC::UserClass, &ConfigModelC::UserMode, &ConfigModelC::UserType,
+                           &ConfigModelC::UserHzSets, &ConfigModelC::UserVSets, &ConfigModelC::UserSDSets}) {
+            fields.push_back(Field(OfEntry(table, entry)));
+        }
+        for (auto table : {&ConfigModelC::UserBaikakuTol, &ConfigModelC::UserKansokuTol, &ConfigModelC::UserVKakusaTol,
+                           &ConfigModelC::UserSDHalfSetTol, &ConfigModelC::UserSDSetTol}) {
+            fields.push_back(Field(OfEntry(table, entry)));
+        }
+        for (auto table : {&ConfigModelC::UserName, &ConfigModelC::UserComment}) {
+            fields.push_back(Field(OfEntry(table, entry)));
+        }
+        fields.push_back(Field(OfEntry(&ConfigModelC::UserUsed, entry), false));
+    }
+    // The instrument height is kept a second time; this is the copy that counts.
+    fields.push_back(Field(Of(&ConfigModelC::dHi)));
+    for (auto flag : {&ConfigModelC::StepLastSettings, &ConfigModelC::StepClass, &ConfigModelC::StepTolerance,
+                      &ConfigModelC::StepAtmosphere, &ConfigModelC::StepStation, &ConfigModelC::CoordMode,
+                      &ConfigModelC::StepSpare}) {
+        fields.push_back(Field(Of(flag)));
+    }
+    return fields;
+}
+
+const std::vector<FieldT>& Fields() {
+    static const std::vector<FieldT> fields = BuildFields();
+    return fields;
+}
+
+ValueT ReadValue(ARC::ArchiveC& archive, const ValueT& kind) {
+    return std::visit(
+        [&](const auto& like) -> ValueT {
+            using T = std::decay_t<decltype(like)>;
+            if constexpr (std::is_same_v<T, StringC>) {
+                return archive.ReadString();
+            } else if constexpr (std::is_same_v<T, int>) {
+                return archive.ReadInt();
+            } else if constexpr (std::is_same_v<T, double>) {
+                return archive.ReadDouble();
+            } else {
+                return archive.ReadBool();
+            }
+        },
+        kind);
+}
+
+void WriteValue(ARC::ArchiveC& archive, const ValueT& value) {
+    std::visit(
+        [&](const auto& held) {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, StringC>) {
+                archive.WriteString(held);
+            } else if constexpr (std::is_same_v<T, int>) {
+                archive.WriteInt(held);
+            } else if constexpr (std::is_same_v<T, double>) {
+                archive.WriteDouble(held);
+            } else {
+                archive.WriteBool(held);
+            }
+        },
+        value);
+}
+
+} // namespace
+
+ArchiveControllerC::ArchiveControllerC(ConfigModelC* configuration)
+    : AppConfigControllerC(configuration), m_configuration(configuration) {
+    Verify(SetModel(configuration), "GUI::ModelHandlerC::SetModel(poConfigModel)");
+    LoadConfig();
+}
+
+ArchiveControllerC::~ArchiveControllerC() { SaveConfig(); }
+
+void ArchiveControllerC::RestoreConfig(ARC::ArchiveC* archive) {
+    AppConfigControllerC::RestoreConfig(archive);
+    if (archive == nullptr) {
+        for (const FieldT& field : Fields()) {
+            if (field.fallback) {
+                field.set(*m_configuration, *field.fallback);
+            }
+        }
+        return;
+    }
+    std::vector<ValueT> values;
+    values.reserve(Fields().size());
+    for (const FieldT& field : Fields()) {
+        values.push_back(ReadValue(*archive, field.kind));
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        Fields()[i].set(*m_configuration, values[i]);
+    }
+}
+
+void ArchiveControllerC::StoreConfig(ARC::ArchiveC* archive) {
+    AppConfigControllerC::StoreConfig(archive);
+    if (archive == nullptr) {
+        return;
+    }
+    for (const FieldT& field : Fields()) {
+        WriteValue(*archive, field.get(*m_configuration));
+    }
+}
+
+void ArchiveControllerC::OnActivate() {
+    GUI::TabbedDialogC* tabs = GetTabbedDialog();
+    if (tabs != nullptr && tabs->GetPageCount() > 0) {
+        tabs->SetActivePage(0);
+    } else if (tabs != nullptr) {
+        auto* page = tabs->AddPage(std::make_unique<DisplayMaskDialog>(m_configuration, this), Text::DisplayTab);
+        page->SetId(1);
+    }
+    AppConfigControllerC::OnActivate();
+}
+
+DisplayMaskDialog::DisplayMaskDialog(ConfigModelC* configuration, GUI::ControllerC* parent)
+    : m_parent(parent), m_modeConnection(this, methodToParam(&DisplayMaskDialog::OnMaskModeChanged)) {
+    Verify(SetModel(configuration), "SetModel(pConfigModel)");
+    m_mode = AddChoice(*this, Text::DisplayMaskMode, {Text::MaskUsed, Text::MaskNotUsed}, 1);
+    m_mask = AddCtrl(std::make_unique<HFX::DisplayMaskCtrlC>());
+    m_mask->SetId(2);
+}
+
+ConfigModelC* DisplayMaskDialog::GetConfigModel() const { return ModelOf<ConfigModelC>(*this, "0 != poSetsModel"); }
+
+void DisplayMaskDialog::OnDialogActivated() {
+    m_modeConnection.Attach(m_mode->GetChangeSubject());
+    OnDialogUpdate();
+}
+
+void DisplayMaskDialog::OnDialogClosed(int reason) {
+    StandardDialogC::OnDialogClosed(reason);
+    m_modeConnection.Detach();
+}
+
+void DisplayMaskDialog::ShowMaskChoice(bool used) {
+    if (used) {
+        SetFunctionKey(GUI::Key::F3, {HFX::HostText::KeyShowMask, true, m_parent});
+    } else {
+        HideFunctionKey(GUI::Key::F3);
+    }
+    m_mask->SetInactive(!used);
+    RefreshFunctionKeys();
+}
+
+void DisplayMaskDialog::OnDialogUpdate() {
+    const ConfigModelC* configuration = GetConfigModel();
+    if (configuration == nullptr) {
+        return;
+    }
+    const StringC& name = configuration->GetDisplayMask();
+    const bool used = !name.IsEmpty();
+    m_mode->GetListValue().SetSelected(used ? MaskUsed : NoMask);
+    if (used) {
+        m_mask->SelectMask(name);
+    }
+    ShowMaskChoice(used);
+}
+
+void DisplayMaskDialog::OnDialogAccepted() {
+    ConfigModelC* configuration = GetConfigModel();
+    if (configuration == nullptr) {
+        return;
+    }
+    configuration->SetDisplayMask(m_mode->GetListValue().GetSelected() == MaskUsed ? m_mask->GetSelectedMask()
+                                                                                   : StringC());
+}
+
+void DisplayMaskDialog::OnMaskModeChanged(int event, int /*source*/) {
+    if (event == GUI::LineEvent::Chosen) {
+        ShowMaskChoice(m_mode->GetListValue().GetSelected() == MaskUsed);
+    }
+}
+
+} // namespace MRV

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ZKT_ConfigModel.h"
+#include "ZKT_DataExportWriter.h"
+
+namespace ZKT {
+
+/// Writes the whole file of the configured job: the A line, every station set-up of types 17000 and 17387 in the
+/// host's order, and the Z line. The job is only read, in one transaction. False after a database error, which the
+/// observer has been told of (message 7777); the file then holds what was read before it, and its Z line.
+bool WriteJob(const ConfigModelC& config, FileWriterC& writer);
+
+} // namespace ZKT

@@ -1,0 +1,275 @@
+#include "ZKT_DataExportWriter.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace ZKT {
+namespace {
+
+using FaceT = SDI::QVRMeasDataC::FaceKindT;
+
+/// An RL run stores set 10; the file knows it as set 1.
+int FileSetNumber(int stored) { return stored == MRV::SetNumber::RLSet ? MRV::SetNumber::First : stored; }
+
+StringC NormalizedId(StringC id) {
+    id.Normalize();
+    return id;
+}
+
+} // namespace
+
+/// What the sets rules keep from record to record within one set-up.
+struct FileWriterC::SetsStateT {
+    bool headerPending = true;
+    bool basicBPending = true;
+    bool halfSetPending = true;
+    bool groupWritten = false;
+    bool groupSinceStatusChange = false;
+    bool statusLinePending = true;
+    bool firstRemeasured = true;
+    int lastRemeasure = 0;
+    /// The F lines of an RL set, held back until both faces of every target are in.
+    std::vector<std::string> faceI;
+    std::vector<std::string> faceII;
+};
+
+FileWriterC::FileWriterC(const ConfigModelC& config, SinkT sink, ProgressT progress)
+    : m_config(config), m_sink(std::move(sink)), m_progress(std::move(progress)) {}
+
+void FileWriterC::Emit(const std::string& line, bool shown) {
+    m_sink(line);
+    ++m_count;
+    if (shown) {
+        m_progress(m_count);
+    }
+}
+
+void FileWriterC::Begin() {
+    m_count = 0;
+    m_lastBText.clear();
+    const SDI::VersionInfoC& version = m_config.GetVersion();
+    Emit(ALine(m_config.GetZKTVersion(), version.GetMajor(), version.GetMinor()));
+}
+
+void FileWriterC::End() { Emit(ZLine(), false); }
+
+bool FileWriterC::TakeBText(const SetupT& setup, const StringC& observer, std::string& text) {
+    text = BText(m_config.GetSelectedJobName(), setup.backSight, setup.foreSight, observer, setup.date);
+    if (text == m_lastBText) {
+        return false;
+    }
+    m_lastBText = text;
+    return true;
+}
+
+FLineT FileWriterC::Observation(const RecordT& record, bool distanceUsable, int setNumber) const {
+    const SDI::QVRMeasDataC& reading = record.reading;
+    FLineT line;
+    line.pointId = NormalizedId(record.pointId);
+    line.code = record.code;
+    line.prismConstant = PrismConstantText(reading.GetPrismConstant());
+    line.targetHeight = reading.GetReflectorHeight();
+    line.face = reading.GetFace();
+    line.setNumber = setNumber;
+    line.targetNumber = record.targetNumber;
+    if (reading.Has(SDI::QVRMeasDataC::HzValid)) {
+        line.hz = m_config.GetStrDegMinSec(reading.GetHz());
+    }
+    if (reading.Has(SDI::QVRMeasDataC::VValid)) {
+        line.v = m_config.GetStrDegMinSec(reading.GetV());
+    }
+    if (reading.Has(SDI::QVRMeasDataC::DistanceValid) && distanceUsable) {
+        line.slopeDistance =
+            m_config.GetStrDistance(record.typedDistance ? record.firstDistance : reading.GetSlopeDistance());
+    }
+    if (record.hasFirstDistance && distanceUsable) {
+        line.firstDistance = m_config.GetStrDistance(record.firstDistance);
+    }
+    line.typedDistance = record.typedDistance;
+    return line;
+}
+
+void FileWriterC::WriteSetup(const SetupT& setup, const std::vector<RecordT>& records) {
+    if (setup.type != MRV::ApplicationType::Station) {
+        WriteSetsSetup(setup, records, false);
+    } else if (IsWalkedStation(records)) {
+        WriteSetsSetup(setup, WalkedRecords(records), true);
+    } else {
+        WriteShotsSetup(setup, records);
+    }
+}
+
+void FileWriterC::WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>& records, bool fromStation) {
+    DLineT station{
+        setup.stationId,
+        setup.comment,
+        setup.instrumentHeight,
+        setup.stationOffset,
+        SetsNumber(setup.measureClass, setup.mode, setup.hzSets, setup.vSets, setup.distanceSets, setup.targets),
+        setup.startTime,
+        setup.endTime};
+    const std::string dLine = DLine(station);
+    const bool rlSets = setup.measureClass == MRV::MeasureClassT::RLSet;
+    const auto targets = static_cast<std::size_t>(std::max(setup.targets, 0));
+    SetsStateT state;
+
+    for (const RecordT& record : records) {
+        // A station of this plug-in names its observer in its settings; other programs name it with each record.
+        const StringC& observer = fromStation ? setup.observer : record.observer;
+        const bool basicMatterC = !state.headerPending && record.basicMatterC;
+        std::string bText;
+        const bool bChanged = TakeBText(setup, observer, bText);
+        const std::string cLine = CLine(record.group);
+        const int setNumber = FileSetNumber(record.setNumber);
+        const bool halfSets = setNumber == MRV::SetNumber::HalfSet;
+
+        if (record.status == MRV::MeasureStatusT::Remeasured) {
+            if (state.firstRemeasured) {
+                state.firstRemeasured = false;
+                if (rlSets) {
+                    state.faceI.clear();
+                    state.faceII.clear();
+                }
+            } else if (record.remeasureNumber != state.lastRemeasure) {
+                state.statusLinePending = true;
+                state.groupSinceStatusChange = false;
+                if (rlSets) {
+                    state.faceI.clear();
+                    state.faceII.clear();
+                }
+            }
+        }
+        state.lastRemeasure = record.remeasureNumber;
+
+        const EStatusT status =
+            record.status == MRV::MeasureStatusT::Observed ? EStatusT::Observed : EStatusT::Remeasured;
+        if (status == EStatusT::Remeasured && state.statusLinePending && !state.groupSinceStatusChange) {
+            Emit(ELine(EStatusT::Remeasured));
+            state.statusLinePending = false;
+        }
+
+        const auto writeGroup = [&](bool withB, bool withE) {
+            if (withB && bChanged) {
+                Emit(BLine(bText));
+            }
+            Emit(cLine);
+            Emit(dLine);
+            if (withE) {
+                Emit(ELine(status));
+            }
+        };
+        if (state.headerPending && record.halfSetNumber == 0) {
+            if (halfSets) {
+                if (bChanged) {
+                    Emit(BLine(bText));
+                }
+            } else {
+                writeGroup(true, true);
+            }
+            state.headerPending = false;
+        }
+        if (record.basicMatterB && state.basicBPending) {
+            writeGroup(true, true);
+            state.basicBPending = false;
+            state.groupWritten = true;
+        }
+        if (basicMatterC) {
+            writeGroup(false, false);
+            state.groupSinceStatusChange = true;
+        }
+        if (halfSets && state.halfSetPending && !state.groupWritten) {
+            writeGroup(false, true);
+            state.halfSetPending = false;
+            state.groupSinceStatusChange = true;
+        }
+
+        const bool distanceUsable = !fromStation || record.targetNumber != MRV::BackSightNo || record.backSightDistance;
+        const std::string fLine =
+            FLine(m_config.GetZKTVersion(), m_config.GetOption(), Observation(record, distanceUsable, setNumber));
+        if (!rlSets) {
+            Emit(fLine);
+            continue;
+        }
+        // Office software reads an RL set as face I out and face II back, so the set waits until it is whole.
+        const FaceT face = record.reading.GetFace();
+        if (face == FaceT::FaceI) {
+            state.faceI.push_back(fLine);
+        } else if (face == FaceT::FaceII) {
+            state.faceII.push_back(fLine);
+        }
+        ++m_count;
+        m_progress(m_count);
+        if (targets > 0 && state.faceI.size() == targets && state.faceII.size() == targets &&
+            (face == FaceT::FaceI || face == FaceT::FaceII)) {
+            std::for_each(state.faceI.begin(), state.faceI.end(), m_sink);
+            std::for_each(state.faceII.rbegin(), state.faceII.rend(), m_sink);
+        }
+    }
+}
+
+void FileWriterC::WriteShotsSetup(const SetupT& setup, const std::vector<RecordT>& records) {
+    bool headerPending = true;
+    const DLineT station{setup.stationId,
+                         setup.comment,
+                         setup.instrumentHeight,
+                         setup.stationOffset,
+                         ShotsNumber(setup.shots, setup.targets),
+                         setup.startTime,
+                         setup.endTime};
+    for (const RecordT& record : records) {
+        std::string bText;
+        const bool bChanged = TakeBText(setup, setup.observer, bText);
+        if (headerPending) {
+            if (bChanged) {
+                Emit(BLine(bText));
+            }
+            Emit(CLine(record.group));
+            Emit(DLine(station));
+            Emit(ELine(EStatusT::Observed));
+            headerPending = false;
+        }
+        const bool distanceUsable = record.targetNumber != MRV::BackSightNo || record.backSightDistance;
+        Emit(FLine(m_config.GetZKTVersion(), m_config.GetOption(),
+                   Observation(record, distanceUsable, MRV::SetNumber::HalfSet)));
+    }
+}
+
+bool IsWalkedStation(const std::vector<RecordT>& records) {
+    return std::any_of(records.begin(), records.end(),
+                       [](const RecordT& record) { return record.remeasureNumber > 0; });
+}
+
+std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records) {
+    const auto key = [](const RecordT& record) {
+        const int set = record.setNumber == 0 ? MRV::SetNumber::First : record.setNumber;
+        return std::make_tuple(record.targetNumber, record.reading.GetFace(), set);
+    };
+    std::vector<RecordT> kept = records;
+    std::vector<bool> left(records.size(), false);
+    for (std::size_t walk = 0; walk < kept.size(); ++walk) {
+        RecordT& reading = kept[walk];
+        if (reading.remeasureNumber == 0 || reading.status != MRV::MeasureStatusT::Remeasured) {
+            continue;
+        }
+        for (std::size_t round = 0; round < walk; ++round) {
+            if (!left[round] && kept[round].remeasureNumber == 0 && key(kept[round]) == key(reading)) {
+                left[round] = true;
+                reading.status = MRV::MeasureStatusT::Observed;
+                break;
+            }
+        }
+    }
+    std::vector<RecordT> result;
+    result.reserve(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!left[i]) {
+            if (kept[i].setNumber == 0) {
+                kept[i].setNumber = MRV::SetNumber::First;
+            }
+            result.push_back(std::move(kept[i]));
+        }
+    }
+    return result;
+}
+
+} // namespace ZKT

@@ -1,0 +1,376 @@
+// Setting up a station by keys, as the observer does, and what the job and the archive then hold.
+
+#include "Book.h"
+#include "Field.h"
+#include "GEO_Angles.h"
+#include "Gui/Screen.h"
+#include "HFX_Commands.h"
+#include "MRV_Application.h"
+#include "MRV_JobRecords.h"
+#include "MRV_Screens.h"
+
+#include <cmath>
+#include <dlfcn.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string ReadExample(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The site of Examples/setup.script, in metres: X north, Y east, H of the axis and the prisms.
+struct SiteT {
+    double x, y, h;
+};
+constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
+
+struct TargetT {
+    const char* id;
+    SiteT at;
+};
+constexpr TargetT Targets[] = {
+    {"BS", {1120.000, 2000.000, 52.100}},
+    {"P1", {1040.000, 2030.000, 51.000}},
+    {"P2", {990.000, 2075.000, 49.200}},
+    {"P3", {950.000, 1960.000, 50.300}},
+};
+
+/// The circle is oriented to read 0 on the back sight, which lies due north: a reading is the azimuth.
+double Azimuth(const SiteT& to) {
+    const double a = std::atan2(to.y - Axis.y, to.x - Axis.x);
+    return a < 0.0 ? a + 2.0 * GEO::Pi : a;
+}
+double Slope(const SiteT& to) { return std::hypot(to.x - Axis.x, to.y - Axis.y, to.h - Axis.h); }
+double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.y - Axis.y), to.h - Axis.h); }
+
+constexpr double Millimetre = 0.001;
+
+std::string Utf8(const StringC& text) { return text.ToUtf8(); }
+
+class SetupField : public FieldTest {
+protected:
+    void SetUpFirstStation() { Do(ReadExample("setup.script")); }
+
+    /// The records of this application type, oldest first, read on the host's thread.
+    std::vector<StoredSetupT> ReadStoredJob(int type = MRV::ApplicationType::Station) {
+        std::vector<StoredSetupT> found;
+        Call([&] { found = ReadJob(type); });
+        return found;
+    }
+};
+
+TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
+    SetUpFirstStation();
+    EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
+
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 1U);
+    const StoredSetupT& station = stations[0];
+    const MRV::DbMRVApplSettingAccessorC& settings = station.settings;
+    EXPECT_EQ(Utf8(settings.GetStationID()), "ST1");
+    EXPECT_EQ(Utf8(settings.GetOperator()), "K. Sato");
+    EXPECT_EQ(Utf8(settings.GetStationComent()), "Bench mark on the kerb");
+    EXPECT_NEAR(settings.GetStationHeight(), 1.550, 1e-9);
+    EXPECT_EQ(Utf8(settings.GetJobName()), "setup");
+    EXPECT_EQ(settings.GetMeasClass(), MRV::MeasureClassT::Class1);
+    EXPECT_EQ(settings.GetHzSets(), 2);
+    EXPECT_EQ(settings.GetVSets(), 1);
+    EXPECT_EQ(settings.GetSDSets(), 2);
+    EXPECT_EQ(settings.GetStationNumber(), 0);
+    EXPECT_EQ(settings.GetForsightPtNum(), 4);
+    EXPECT_EQ(settings.GetShotsNumber(), 2);
+    EXPECT_GT(settings.GetEndTime(), 0.0);
+    EXPECT_GE(settings.GetEndTime(), settings.GetStartTime());
+
+    ASSERT_EQ(station.observations.size(), std::size(Targets));
+    for (std::size_t i = 0; i < std::size(Targets); ++i) {
+        const TargetT& target = Targets[i];
+        const MRV::ObservationT& stored = station.observations[i];
+        SCOPED_TRACE(target.id);
+        EXPECT_EQ(Utf8(stored.pointId), target.id);
+        EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(target.at))), 1.0);
+        EXPECT_LT(std::abs(SecondsApart(stored.reading.GetV(), Zenith(target.at))), 1.0);
+        EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(target.at), Millimetre);
+
+        const MRV::DbMRVMeasurementResultAccessorC& result = stored.result;
+        EXPECT_EQ(result.GetForsightNo(), static_cast<short>(i + 1));
+        EXPECT_EQ(result.GetSetsNumber(), MRV::SetNumber::First);
+        EXPECT_EQ(result.GetMeasStatus(), MRV::MeasureStatusT::Observed);
+        EXPECT_EQ(result.GetRemeasNo(), 0);
+        EXPECT_EQ(result.GetHalfSetNo(), 0);
+        EXPECT_EQ(result.GetRLSetNo(), 0);
+        EXPECT_TRUE(result.GetbBackSight());
+        // Two shots were taken on every target; the first is kept beside the stored distance.
+        EXPECT_TRUE(result.GetbSD1());
+        EXPECT_NEAR(result.GetdSD1(), Slope(target.at), Millimetre);
+        EXPECT_FALSE(result.GetManualDistInputFlag());
+        EXPECT_EQ(Utf8(result.GetstrOperatorName()), "K. Sato");
+    }
+    EXPECT_EQ(Utf8(station.observations[3].result.GetstrCommentC()), "Corner of the wall");
+}
+
+TEST_F(SetupField, LeavingTheRadialShotsUnfinishedAsksAndThenRetiresTheStation) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey
+key ESC)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("Unfinished observations are discarded."));
+    Do("answer no\nexpect Survey\nkey ESC\nanswer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
+    EXPECT_TRUE(ReadStoredJob().empty());
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
+}
+
+TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
+    SetUpFirstStation();
+    Restart();
+    Do("start 17387\nexpect Station");
+    EXPECT_EQ(Value("Operator"), "K. Sato");
+    EXPECT_EQ(Value("Comment"), "Bench mark on the kerb");
+    EXPECT_EQ(Value("Station ID"), "P3");
+}
+
+TEST_F(SetupField, ADamagedArchiveGivesTheDefaultsWholeAndSaysSo) {
+    SetUpFirstStation();
+    Restart([this] {
+        const std::filesystem::path archive = DataFolder() / "config" / "17387.archive";
+        ASSERT_TRUE(std::filesystem::exists(archive));
+        std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2);
+    });
+    Do("start 17387");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok\nexpect Station");
+    // Nothing of the half that could still be read is taken.
+    EXPECT_EQ(Value("Operator"), "");
+    EXPECT_EQ(Value("Station ID"), "");
+    EXPECT_EQ(Value("Distance sets"), "2 sets");
+}
+
+TEST_F(SetupField, AnOrientationThatTheInstrumentRefusesIsReported) {
+    Do(R"(start 17387
+set "Station ID" ST1
+key F1
+expect Orientation
+key F4)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("The circle could not be oriented."));
+    Do("answer ok\nexpect Orientation");
+}
+
+TEST_F(SetupField, AStationThatIsInTheJobIsTakenOnlyWhenTheObserverSaysSo) {
+    SetUpFirstStation();
+    Do(R"(start 17387
+set "Station ID" ST1
+key F1)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("This station is already in the job"));
+    Do("answer no\nexpect Station");
+    EXPECT_EQ(ReadStoredJob().size(), 1U);
+    Do("key F1\nanswer yes\nexpect Orientation");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 2U);
+    // The same station is numbered as it was.
+    EXPECT_EQ(stations[1].settings.GetStationNumber(), stations[0].settings.GetStationNumber());
+}
+
+TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
+    Do("start 17387\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("Enter the station ID."));
+    Do("answer ok\nexpect Station");
+    EXPECT_TRUE(ReadStoredJob().empty());
+}
+
+TEST_F(SetupField, TheWizardExampleReachesEveryStepAndLeavesTheChosenClassInTheStation) {
+    Do(ReadExample("wizard.script"));
+    Do("key ESC\nexpect \"== Station\"");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    const MRV::DbMRVApplSettingAccessorC& settings = stations[0].settings;
+    EXPECT_EQ(settings.GetMeasClass(), MRV::MeasureClassT::TwoSets);
+    EXPECT_EQ(settings.GetHzSets(), 2);
+    EXPECT_NEAR(settings.GetBaikakuTol(), 60 * GEO::ArcSecond, 1e-12);
+    EXPECT_NEAR(settings.GetStationHeight(), 1.650, 1e-9);
+    EXPECT_EQ(Utf8(settings.GetStationID()), "W1");
+}
+
+TEST_F(SetupField, EveryStepCanBeLeftBackwardsDownToTheWayOut) {
+    Do(R"(start 17387
+expect Station
+key ESC
+expect "Set-up steps"
+set "Last settings" yes
+set Class yes
+set Tolerances yes
+set Atmosphere yes
+set Station yes
+key F1
+expect "Last settings"
+expect "Class 1"
+key F1
+expect "== Class"
+key F1
+expect "== Station")");
+    // Back from the station page: the atmosphere and tolerance steps never had a screen and are passed over.
+    Do("key ESC\nexpect \"== Class\"");
+    Do("key ESC\nexpect \"Last settings\"");
+    Do("key ESC\nexpect \"Set-up steps\"");
+    Do("key ESC");
+    EXPECT_THAT(Screen(), Not(HasSubstr("Set-up steps")));
+}
+
+TEST_F(SetupField, TheAtmosphereOpenedByItsKeyReturnsToTheStationPageAndItsAirReachesTheRecords) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+start 17387
+set "Station ID" ST9
+key F5
+expect Atmosphere
+key ESC
+expect "== Station"
+key F5
+set Temp. 20.0
+key F5
+expect "Temp.: 12.0"
+expect "Pressure: 1013."
+set Temp. 20.0
+set Pressure 1000.0
+choose Weather 2
+key F1
+expect "== Station"
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey
+key F4
+answer yes)");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    ASSERT_EQ(stations[0].observations.size(), 1U);
+    EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
+}
+
+TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
+    Do(R"(start 17387
+key ESC
+set Class yes
+key F1
+choose Class 6
+key F1
+expect "== Station"
+key ESC
+key ESC
+set Class no
+set Tolerances yes
+key F1
+expect Tolerances
+set "Double angle" 0.0027
+key F1
+expect "== Station")");
+    Restart();
+    Do(R"(start 17387
+key ESC
+set Tolerances no
+set "Last settings" yes
+key F1
+expect "Dbl angle: 27")");
+}
+
+TEST_F(SetupField, CoordinateModeWithTheStationStepKeepsItsFlagAndOrientsOnTheControlPoints) {
+    Do(R"(station 1000 2000 51.55
+job coords
+control ST1 1000 2000 50
+control BS 1120 2120 50
+target BS 1120 2120 51.55
+start 17387
+key ESC
+set "From control points" yes
+set Station yes
+key F1
+expect "== Station"
+set "Station ID" ST1
+key F1
+expect Orientation
+set "Point ID" BS
+expect "Direction: 45°00'00")");
+}
+
+/// Stands in for the half-set survey, which the table ends from.
+class SurveyStandInC : public GUI::ControllerC {
+public:
+    SurveyStandInC() { AddDialog(0, std::make_unique<GUI::StandardDialogC>())->SetTitle(L"Stand-in"); }
+};
+
+TEST_F(SetupField, QuittingTheHalfSetSurveyAsksBeforeItDeletesTheStationsObservations) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey)");
+    Call([&] {
+        application->AddController(MRV::Controller::HalfSurvey, std::make_unique<SurveyStandInC>());
+        application->SetActiveController(MRV::Controller::HalfSurvey);
+    });
+    const auto quit = [&] {
+        Call([&] { application->GetController(MRV::Controller::HalfSurvey)->CloseController(MRV::Exit::Quit); });
+    };
+    quit();
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer no\nexpect Stand-in");
+    ASSERT_EQ(ReadStoredJob().size(), 1U);
+    EXPECT_EQ(ReadStoredJob()[0].observations.size(), 1U);
+
+    quit();
+    Do("answer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("Stand-in")));
+    ASSERT_EQ(ReadStoredJob().size(), 1U);
+    EXPECT_TRUE(ReadStoredJob()[0].observations.empty());
+}
+
+TEST_F(SetupField, StartingByCommandOpensTheSamePanel) {
+    Do("command 17387\nexpect \"== Station\"\nexpect \"F5=Air\"");
+}
+
+TEST(SetupPlugin, LoadingRegistersTheCommandAndUnloadingUnregistersIt) {
+    const auto& factories = HFX::CommandRegistryC::Instance().GetFactories();
+    ASSERT_FALSE(factories.contains(17387));
+    const std::string library = std::string(BUILD_DIR) + "/plugins/JP_Dravel.so";
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    EXPECT_TRUE(factories.contains(17387));
+    EXPECT_NE(dlsym(handle, "Start17387"), nullptr);
+    dlclose(handle);
+    EXPECT_FALSE(factories.contains(17387));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "Book.h"
+
+#include "HFX_Jobs.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <ostream>
+
+double SecondsApart(double a, double b) { return std::remainder(a - b, GEO::FullCircle) / GEO::ArcSecond; }
+
+std::vector<StoredSetupT> ReadJob(int type) {
+    std::vector<StoredSetupT> setups;
+    HFX::JobDatabaseC handle;
+    ODM::DbDatabaseC* database = handle.Open();
+    if (database == nullptr) {
+        ADD_FAILURE() << "no job is current";
+        return setups;
+    }
+    ODM::DbTransactionC transaction;
+    transaction.Begin();
+    const ODM::DbApplicationFinderC finder(*database);
+    for (auto found = finder.Find(ODM::DbApplTypeFilterC({type}), ODM::DbApplicationSortCriterionC::OldestFirst);
+         found.IsValid(); found.Next()) {
+        StoredSetupT setup{found.GetRef(), {}, {}};
+        setup.settings.SetGenericResult(setup.application.GetGenericResult());
+        for (auto each = setup.application->GetMeasurementSet()->GetIterator(); each.IsValid(); each.Next()) {
+            setup.observations.push_back(MRV::ReadObservation(each.GetRef()));
+        }
+        setups.push_back(std::move(setup));
+    }
+    transaction.End();
+    return setups;
+}
+
+void PrintTo(const StringC& text, std::ostream* stream) { *stream << '"' << text.ToUtf8() << '"'; }
