@@ -47,6 +47,8 @@ int Run(const ArgumentsT& arguments) {
     {
         HOST::Console::ScriptReaderC reader(session, std::cout, std::cerr);
         done = (!arguments.scene || RunFile(reader, arguments.scene->string())) && RunFile(reader, *arguments.script);
+        // While the reader still takes the assertion reports: closing may report too.
+        session.CloseApplication();
         done = done && !reader.HasFailed();
     }
     return done ? Exit::Done : Exit::Failed;
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         if (arguments.script && *arguments.script != StandardInput &&
-            !std::filesystem::is_regular_file(*arguments.script)) {
+            (!std::filesystem::exists(*arguments.script) || std::filesystem::is_directory(*arguments.script))) {
             throw CLI::ValidationError("--script", "no such file: " + *arguments.script);
         }
     } catch (const CLI::CallForHelp& help) {

@@ -80,7 +80,8 @@ public:
     DialogC* GetActiveDialog() const { return GetDialog(GetActiveDialogId()); }
 
     /// Closes the shown page, runs OnClose and tells the owner, all before it returns. Does nothing on a controller
-    /// that is not active, so closing twice is harmless.
+    /// that is not active, so closing twice is harmless; an owner may close too while it is told that its
+    /// sub-controller closed.
     void CloseController(int exitCode);
 
     /// The guard stands before every measurement. The simulated instrument is always fit to measure, so it is only

@@ -2,6 +2,9 @@
 
 #include "Commands.h"
 #include "Field.h"
+#include "Gui/Active.h"
+#include "HFX_Commands.h"
+#include "RMZ_Measurement.h"
 
 namespace {
 
@@ -44,10 +47,24 @@ key F1)");
     EXPECT_TRUE(Offers("F1"));
 }
 
+TEST_F(PrismField, WithoutWaitingTheNextCommandComesInMidProgram) {
+    Do("target P1 30 40 3\naim P1\nstart 999");
+    DoWithoutWaiting("key F1");
+    std::optional<RMZ::StateT> state;
+    Call([&] {
+        const auto* measurement = dynamic_cast<const RMZ::MeasurementC*>(HOST::GetActiveController());
+        state = measurement != nullptr ? std::optional(measurement->GetState()) : std::nullopt;
+    });
+    EXPECT_NE(state, RMZ::StateT::Idle);
+    // That call let the clock go on, so the program has ended with its notice.
+    EXPECT_TRUE(IsBoxOpen());
+    Do("answer ok");
+}
+
 TEST_F(PrismField, ARestartedHostReloadsThePluginsAndReadsTheJobBack) {
     Do("target P1 30 40 3\naim P1\nstart 999\nkey F1\nanswer ok");
-    Restart();
-    // Unloading unregistered the command and loading registered it again: it starts as before.
+    // Unloading the plug-ins unregistered their commands, and loading them again registers them anew.
+    Restart([] { EXPECT_TRUE(HFX::CommandRegistryC::Instance().GetFactories().empty()); });
     Do("command 999");
     EXPECT_THAT(Screen(), testing::HasSubstr("2 readings"));
 }

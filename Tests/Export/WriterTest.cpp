@@ -166,6 +166,37 @@ TEST_F(ZktWriter, ReMeasurementOpensAStatusLineForEachNewNumber) {
                     "Z,&,\n");
 }
 
+TEST_F(ZktWriter, FourPairsOfVersionAndOption) {
+    ZKT::RecordT point = Reading(L"P2", 2, FaceT::FaceII, Dms(225, 30, 15), Dms(270, 0, 10), 55.555);
+    point.setNumber = 2;
+    point.code = L"K1";
+    point.hasFirstDistance = true;
+    point.firstDistance = 55.556;
+    point.reading.SetPrismConstant(-0.03F);
+    point.reading.SetReflectorHeight(1.6F);
+    const std::string header = "B,JOB1,BS,FS,Ito,26/04/19,$,\n"
+                               "C,1,1,20.0,1000.0,5.0,1,\\,\n"
+                               "D,ST1,,1.450,0,2122002,08:05,09:10,(,\n"
+                               "E,0,-,\n";
+    const std::string observation = "F,P2,K1,1.600,l2002,225.3015,270.0010,55.555,55.556,,,000,";
+    const struct {
+        ZKTVersionT version;
+        ZKT::SelectionT option;
+        std::string file;
+    } cases[] = {
+        {ZKTVersionT::Version1, ZKT::SelectionT::PointCode, "A,01,Z,\n" + header + observation + "0,\nZ,&,\n"},
+        {ZKTVersionT::Version1, ZKT::SelectionT::PrismConstant,
+         "A,01,Z,\n" + header + "F,P2,-30.0,1.600,l2002,225.3015,270.0010,55.555,55.556,,,000,\",\nZ,&,\n"},
+        {ZKTVersionT::Version2, ZKT::SelectionT::PrismConstant,
+         "A,02,OstrelQVR,1.2,6,\n" + header + observation + "-30.0,J,\nZ,&,\n"},
+        {ZKTVersionT::Version2, ZKT::SelectionT::CodeOnly,
+         "A,02,OstrelQVR,1.2,6,\n" + header + observation + ",\\,\nZ,&,\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.version, c.option, {{Station(MRV::ApplicationType::OtherSets), {point}}}), c.file);
+    }
+}
+
 TEST_F(ZktWriter, GroupsFollowBasicMattersHalfSetsAndStatus) {
     using R = ZKT::RecordT;
     const auto plain = [](int target = 1) { return Reading(L"P", target, FaceT::FaceI, 0.0, Dms(90, 0, 0), 10.0); };

@@ -117,6 +117,18 @@ TEST_F(ScreenTest, EscGoesBackAlongTheShownPagesAndFromTheMainPageClosesTheContr
     main->Close(GUI::CloseReason::Finished);
     HOST::Screen::AfterEvent();
     EXPECT_THAT(Journal::Take(), ElementsAre("main closed -1", "orient event 1 from 0", "main shown"));
+
+    // A page that was left is no page to go back to.
+    step->SetActiveDialog(1);
+    step->onEvent = [&](int page, int /*event*/) {
+        if (page == 1) {
+            step->SetActiveDialog(2);
+        }
+    };
+    Event(PressEsc());
+    Event(PressEsc());
+    EXPECT_THAT(Journal::Take(), ElementsAre("main closed 0", "side shown", "side closed 2", "orient event 2 from 1",
+                                             "last shown", "last closed 2", "orient event 2 from 2", "main shown"));
 }
 
 TEST_F(ScreenTest, AClosedSubControllerHandsTheScreenBackToItsOwnerOnItsLastPage) {
@@ -142,6 +154,20 @@ TEST_F(ScreenTest, AClosedSubControllerHandsTheScreenBackToItsOwnerOnItsLastPage
     Event(PressKey(Key::ShiftF6));
     EXPECT_THAT(Journal::Take(), ElementsAre("weather closed 0", "air closed 3", "panel saw 1 close 3",
                                              "panel activated", "station shown"));
+
+    // Told of the close, the owner may close in turn; then its own owner decides.
+    auto* air = dynamic_cast<StepC*>(panel->GetController(1));
+    ASSERT_NE(air, nullptr);
+    air->SetFunctionKey(Key::F1, {L"Leave"});
+    air->onF1 = [air] { air->CloseController(22); };
+    panel->onF1 = [panel] { panel->SetActiveController(1); };
+    panel->onClosed = [panel](int /*id*/, int code) { panel->CloseController(code == 22 ? 44 : 0); };
+    Event(PressKey(Key::F1));
+    Journal::Take();
+    Event(PressKey(Key::F1));
+    EXPECT_THAT(Journal::Take(),
+                ElementsAre("air F1", "weather closed 0", "air closed 22", "panel saw 1 close 22", "panel closed 44",
+                            "application saw 2 close 44", "panel activated", "station shown", "air F1 done"));
 }
 
 TEST_F(ScreenTest, WhatIsDeletedInItsOwnCallbackIsDestroyedWhenTheEventHasUnwound) {

@@ -84,6 +84,11 @@ TEST_F(ScreenTest, LinesTakeWhatTheObserverTypesInTheirOwnUnitsAndReportOnlyThat
     Event(Enter(L"Hz", L"359.5959"));
     EXPECT_THAT(hz->GetNumberValue().GetValue(),
                 DoubleNear((359.0 + 59.0 / 60.0 + 59.0 / 3600.0) * GEO::ArcDegree, 1e-12));
+    EXPECT_EQ(View().lines[1].value, L"359°59'59\"");
+    hz->GetNumberValue().SetValue(GEO::FullCircle - HalfSecond / 2.0);
+    EXPECT_EQ(hz->GetValue().GetText(), L"0°00'00\"");
+    hz->GetNumberValue().SetValue(-30.0 * GEO::ArcSecond);
+    EXPECT_EQ(hz->GetValue().GetText(), L"-0°00'30\"");
     Event(Enter(L"Hz", L"10.3"));
     EXPECT_THAT(hz->GetNumberValue().GetValue(), DoubleNear((10.0 + 30.0 / 60.0) * GEO::ArcDegree, 1e-12));
     Event(Enter(L"Height", L"1.5"));
@@ -272,4 +277,32 @@ TEST_F(ScreenTest, AMessageBoxWaitsForTheObserverAndTimersWaitWithIt) {
     step->onF1 = nullptr;
     Event(PressKey(Key::F1));
     EXPECT_EQ(View().status, L"");
+}
+
+TEST_F(ScreenTest, ALongCallbackThatCountsOnALineIsDrawnAtABoundedRate) {
+    StepC* step = StartStep("export");
+    PageC* progress = step->Page(0, "progress");
+    auto* count = progress->AddCtrl(std::make_unique<GUI::TextCtrlC>(L"Line: 0"));
+    PageC* hidden = step->Page(1, "hidden");
+    auto* elsewhere = hidden->AddCtrl(std::make_unique<GUI::TextCtrlC>());
+    HOST::Screen::AfterEvent();
+    int drawn = 0;
+    std::wstring last;
+    HOST::Screen::SetRepaint([&] {
+        ++drawn;
+        last = View().lines.front().value.GetWide();
+    });
+
+    elsewhere->SetText(L"not on the screen");
+    EXPECT_EQ(drawn, 0);
+    constexpr int Lines = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int line = 1; line <= Lines; ++line) {
+        count->SetText(StringC::Format(L"Line: %d", line));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 1 + elapsed / HOST::Screen::RepaintInterval);
+    EXPECT_EQ(last.rfind(L"Line: ", 0), 0U);
+    HOST::Screen::SetRepaint({});
 }

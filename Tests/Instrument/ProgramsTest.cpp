@@ -1,15 +1,23 @@
+#include "ATH_AutoHeightMsg.h"
 #include "Core/Services.h"
 #include "GUI_Controller.h"
 #include "Gui/Screen.h"
+#include "HFX_Controls.h"
+#include "HFX_Jobs.h"
 #include "HFX_Texts.h"
+#include "Instrument/Instrument.h"
 #include "Instrument/Simulator.h"
+#include "MPX_MapView.h"
 #include "MSR_Instrument.h"
 #include "RMZ_Measurement.h"
 #include "Site.h"
+#include "Store/JobStore.h"
 
+#include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +135,18 @@ TEST_F(ProgramsTest, ATurnTwoShotsAndARecordReportEachStepThenTheEnd) {
     EXPECT_NEAR(SecondsApart(probe->saved[1].GetV(), Dms(270)), 0.0, 1e-6);
 }
 
+TEST_F(ProgramsTest, AProgramStartedFromACallbackRunsAfterThePresentOne) {
+    probe->onStep = [&](Step step) {
+        if (step == Step::Shot) {
+            probe->RunProgram({Step::ChangeFace}, 0.0, 0.0);
+        }
+    };
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot, Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "save", "step 5 then 0", "end", "turning",
+                                       "step 6 then 0", "end", "idle"));
+}
+
 TEST_F(ProgramsTest, SomeProgramsReportNoEnd) {
     struct RowT {
         const char* what;
@@ -207,6 +227,22 @@ TEST_F(ProgramsTest, StopEndsWithoutAWordButNotInsideTheRecordStep) {
     EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "turning", "step 6 then 0", "end", "idle"));
 }
 
+TEST_F(ProgramsTest, AKeyWhileMeasuringIsPendingAndOnlyF1Stops) {
+    HOST::Simulator::AimAt("LEVEL");
+    probe->RunProgram({Step::Shot, Step::Record}, 0.0, 0.0);
+    HOST::ClockC& clock = HOST::ClockC::Instance();
+    clock.FireNext(clock.GetNow() + 100);
+    EXPECT_TRUE(HFX::CheckPendingHandler(probe->GetPendingHandler(true, GUI::Key::F2)));
+    probe->OnBusyKey();
+    clock.FireNext(clock.GetNow() + 100);
+    EXPECT_EQ(probe->GetState(), RMZ::StateT::Measuring);
+    EXPECT_TRUE(HFX::CheckPendingHandler(probe->GetPendingHandler(true, GUI::Key::F1)));
+    probe->OnBusyKey();
+    RunUntilIdle();
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "end with error", "idle"));
+    EXPECT_FALSE(HFX::CheckPendingHandler(probe->GetPendingHandler(false, GUI::Key::F1)));
+}
+
 TEST_F(ProgramsTest, ARecordKeepsOnlyTheDistanceOfItsOwnPointing) {
     HOST::Simulator::GetOptions().distanceNoise = 0.003;
     HOST::Simulator::AimAt("LEVEL");
@@ -270,6 +306,157 @@ TEST_F(ProgramsTest, OnlyTheActiveControllerIsCalledBack) {
     EXPECT_EQ(probe->ticks, 0);
     EXPECT_GT(probes[1]->ticks, 0);
     EXPECT_EQ(probe->GetState(), RMZ::StateT::Idle);
+}
+
+TEST_F(ProgramsTest, TheRecordStepStoresTheObservationWithItsResultInTheJob) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("instrument-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    HOST::JobStore::Open(folder);
+    HOST::JobStore::SelectJob(L"survey");
+    HFX::JobDatabaseC job;
+    const ODM::DbApplicationRefC station = job.Open()->AddApplication(L"ST1", ODM::ApplicationKindT::Survey, 17387);
+    ODM::DbApplicationRefC storeUnder = station;
+    probe->onSave = [&] {
+        RMZ::RecordWriterC& writer = probe->GetRecordWriter();
+        writer.SetApplication(storeUnder);
+        writer.SetDate(46000.5);
+        ODM::DbGenericResultC result;
+        result.SetValue("_ForsightNo", ODM::DbValueC(static_cast<short>(1)));
+        probe->GetSurveyModel()->SetResult(result);
+        return writer.Write();
+    };
+    std::vector<StringC> notices;
+    HOST::Screen::SetModalLoop([&] {
+        notices.push_back(HOST::Screen::Capture().box.value_or(HOST::Screen::BoxT{}).text);
+        HOST::Screen::Answer(GUI::Answer::Yes);
+    });
+
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot, Step::Record});
+    storeUnder = {}; // no application: the job refuses it
+    Run({Step::Shot, Step::Record});
+    EXPECT_THAT(TakeLog(), ElementsAre("measuring", "step 3 then 5", "save", "step 5 then 0", "end", "idle",
+                                       "measuring", "step 3 then 5", "save", "end with error", "idle"));
+    EXPECT_EQ(notices.size(), 1U);
+
+    ODM::DbQVRMeasurementIteratorC stored = station->GetMeasurementSet()->GetIterator();
+    ASSERT_TRUE(stored.IsValid());
+    EXPECT_EQ(stored.GetRef()->GetPointId(), StringC("P9"));
+    const SDI::QVRMeasDataC reading = stored.GetRef()->GetMeasData();
+    EXPECT_NEAR(SecondsApart(reading.GetHz(), Dms(30)), 0.0, 1e-6);
+    EXPECT_NEAR(reading.GetSlopeDistance(), 100.0, 1e-9);
+    ODM::DbValueC number;
+    ASSERT_TRUE(stored.GetRef()->GetGenericResult().GetValue("_ForsightNo", number));
+    EXPECT_EQ(number.GetShort(), 1);
+    stored.Next();
+    EXPECT_FALSE(stored.IsValid()) << "the refused write stored nothing";
+    HOST::JobStore::Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgramsTest, TheMapPlotsThePointsStoredFromTheStation) {
+    // One point 100 m north of the station, one 50 m east: 25 m a row, and a column is half a row.
+    auto& stored = HOST::Instrument::InstrumentC::Get().stored;
+    stored.push_back({"N1", {Axis.GetX() + 100.0, Axis.GetY(), Axis.GetH()}});
+    stored.push_back({"E1", {Axis.GetX(), Axis.GetY() + 50.0, Axis.GetH()}});
+    auto* map = probe->AddDialog(0, std::make_unique<MPX::GeospatialViewDialogC>());
+    const auto rows = [&] {
+        map->OnDialogUpdate();
+        probe->SetActiveDialog(0);
+        std::vector<std::string> texts;
+        for (const HOST::Screen::LineT& line : HOST::Screen::Capture().lines) {
+            texts.push_back(line.value.IsEmpty() ? line.caption.ToUtf8() : line.value.ToUtf8());
+        }
+        return texts;
+    };
+    map->SetMode(MPX::ViewModeT::North);
+    std::vector<std::string> north = rows();
+    ASSERT_GE(north.size(), 9U);
+    EXPECT_EQ(north[0], ".........1.........");
+    EXPECT_EQ(north[4], ".........S...2.....");
+
+    // Looking east, the east point is ahead and the north point on the left, now across the plot: 100 m fill its
+    // nine columns, so a row is 22.2 m.
+    HOST::Simulator::PlaceTarget("EAST", {Axis.GetX(), Axis.GetY() + 80.0, Axis.GetH()});
+    HOST::Simulator::AimAt("EAST");
+    map->SetMode(MPX::ViewModeT::Sight);
+    map->SetMode(MPX::ViewModeT::WithLegend);
+    const std::vector<std::string> sight = rows();
+    ASSERT_GE(sight.size(), 13U);
+    EXPECT_EQ(sight[2], ".........2.........");
+    EXPECT_EQ(sight[4], "1........S.........");
+    EXPECT_EQ(sight[11], "1 N1 100.000 m");
+    EXPECT_EQ(sight[12], "2 E1 50.000 m");
+}
+
+/// Hears the outcome of an automatic height as the begin panel does.
+class HeightListenerC : public OBS::CommandC {
+public:
+    HeightListenerC() : m_connection(this, methodToParamSp(&HeightListenerC::OnHeight)) {}
+
+    void Listen(OBS::SubjectC* subject) { m_connection.Attach(subject); }
+    void OnHeight(int /*event*/, int /*parameter*/, const OBS::MessageT& message) {
+        double height = 0.0;
+        const int code = MSR::ReadAutoHeight(message, height);
+        outcomes.emplace_back(code, height);
+    }
+
+    std::vector<std::pair<int, double>> outcomes;
+
+private:
+    GUI::CtrlConnectionC m_connection;
+};
+
+TEST_F(ProgramsTest, TheAutomaticHeightAnswersFromTheEventLoop) {
+    RMZ::MeasureAutoHeightC measurement;
+    HeightListenerC listener;
+    listener.Listen(measurement.GetMessageSubject());
+    EXPECT_FALSE(MSR::FacadeC::Instance().HasFeature(MSR::FeatureT::AutoHeight));
+    EXPECT_EQ(measurement.StartAutoheightMeasurement(), RMZ::MeasureAutoHeightC::NotOffered);
+
+    HOST::Simulator::GetOptions().autoHeight = true;
+    HOST::Simulator::GetOptions().axisHeight = 1.5;
+    EXPECT_TRUE(MSR::FacadeC::Instance().HasFeature(MSR::FeatureT::AutoHeight));
+    ASSERT_EQ(measurement.StartAutoheightMeasurement(), 0);
+    EXPECT_THAT(listener.outcomes, IsEmpty());
+    RunUntilIdle();
+    HOST::Simulator::GetOptions().autoHeightError = ATH::AutoHeightError::NotLevel;
+    ASSERT_EQ(measurement.StartAutoheightMeasurement(), 0);
+    RunUntilIdle();
+    EXPECT_THAT(listener.outcomes, ElementsAre(std::pair(0, 1.5), std::pair(255, 0.0)));
+}
+
+TEST_F(ProgramsTest, InstrumentLinesStayBoundToTheSurveyModelAndTheInstrument) {
+    const HFX::CtrlFactoryC& factory = HFX::CtrlFactoryC::Instance();
+    const UTL::RefPtrC<GUI::ModelC> other(new GUI::ModelC);
+    RMZ::SurveyModelC* model = probe->GetSurveyModel();
+
+    const auto hz = factory.CreateCtrl(HFX::CtrlKindT::Hz);
+    EXPECT_FALSE(hz->SetModel(other.Get()));
+    ASSERT_TRUE(hz->SetModel(model));
+    HOST::Simulator::AimAt("STEEP");
+    Run({Step::Shot});
+    EXPECT_NEAR(SecondsApart(hz->GetNumberValue().GetValue(), Dms(135)), 0.0, 1e-6);
+    const auto level = factory.CreateCtrl(HFX::CtrlKindT::HorizontalDistance);
+    level->SetModel(model);
+    EXPECT_NEAR(level->GetNumberValue().GetValue(), 50.0, 0.001);
+
+    const auto pointId = factory.CreateCtrl(HFX::CtrlKindT::PointId);
+    pointId->SetModel(model);
+    EXPECT_TRUE(pointId->GetValue().Enter(" BS1 "));
+    EXPECT_EQ(model->GetPointId(), StringC("BS1"));
+    EXPECT_FALSE(pointId->GetValue().Enter(""));
+    EXPECT_EQ(pointId->GetValue().GetText(), StringC("BS1"));
+
+    const auto reflector = factory.CreateCtrl(HFX::CtrlKindT::Reflector);
+    reflector->SetModel(model);
+    EXPECT_EQ(reflector->GetValue().GetText(), StringC(HFX::HostText::RoundPrism));
+    ASSERT_TRUE(reflector->GetValue().Enter(StringC(HFX::HostText::Reflectorless)));
+    MSR::FacadeC settings;
+    settings.Read();
+    EXPECT_EQ(settings.GetReflectorName(), StringC(MSR::ReflectorlessName));
+    EXPECT_EQ(settings.GetZltState(), MSR::FacadeC::ZLTModeEnumT::Off) << "nothing to aim at without a prism";
 }
 
 } // namespace

@@ -163,4 +163,34 @@ TEST_F(AnalysisTest, TheOperatorsGroupOnTheFirstRecordOpensASecondBlock) {
     EXPECT_EQ(Model().CurBlock, 1);
 }
 
+TEST_F(AnalysisTest, TheForeSightsOfTheJobFeedTheIdentifierSeries) {
+    Model().MyIdGenerator_AnalyzeJob();
+    EXPECT_TRUE(Model().bIdGenAnalyzed);
+    EXPECT_TRUE(Model().FsIdList.empty());
+
+    const ODM::DbApplicationRefC station = Station(L"K1", 3);
+    Observe(station, {.pointId = L"K2"});
+    Observe(station, {.pointId = L"P7", .target = 2});
+    Observe(station, {.pointId = L"P8", .target = 3});
+    // Past the station's last fore sight nothing more is looked at.
+    Observe(station, {.pointId = L"P20", .target = 4});
+    Model().MyIdGenerator_AnalyzeJob();
+    EXPECT_EQ(Model().FsIdList, (std::vector<StringC>{L"P7", L"P8"}));
+    StringC next;
+    ASSERT_TRUE(Model().MyIdGenerator_GetNext(0, next));
+    EXPECT_EQ(next, StringC(L"P9"));
+}
+
+TEST_F(AnalysisTest, TheScaleFactorIsTheFirstCorrections) {
+    double factor = 7.0;
+    Model().GetScaleFactor(factor);
+    EXPECT_EQ(factor, 7.0);
+    SDI::AtmosphereC first;
+    first.SetScaleFactor(0.9996);
+    Job().AddCorrection(first);
+    Job().AddCorrection(SDI::AtmosphereC());
+    Model().GetScaleFactor(factor);
+    EXPECT_EQ(factor, 0.9996);
+}
+
 } // namespace

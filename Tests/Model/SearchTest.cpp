@@ -244,4 +244,25 @@ TEST_F(SearchTest, AGivenUpStationIsNoLongerAStationButKeepsItsObservations) {
     EXPECT_TRUE(ReadJob().empty());
 }
 
+TEST_F(SearchTest, JobWorkIsLastingOrToldAndGone) {
+    EXPECT_TRUE(
+        MRV::WriteSettings(station, [](MRV::DbMRVApplSettingAccessorC& settings) { settings.SetStationID(L"K1"); }));
+    EXPECT_EQ(ReadJob()[0].settings.GetStationID(), StringC(L"K1"));
+
+    // A failure half way through: nothing of it stays, the observer is told, and the assertion follows.
+    EXPECT_FALSE(MRV::WriteSettings(station, [](MRV::DbMRVApplSettingAccessorC& settings) {
+        settings.SetStationID(L"K2");
+        throw ODM::DbErrorC("worn card");
+    }));
+    EXPECT_EQ(ReadJob()[0].settings.GetStationID(), StringC(L"K1"));
+    EXPECT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(TakeAssertions().size(), 1U);
+
+    // A job that is not there is told of, and not made.
+    const HFX::JobEntryT missing{ODM::DbDatabaseInfoC(L"nowhere"), HFX::AppSystemInfoC::eDevicesT::Internal};
+    EXPECT_FALSE(MRV::InJob(missing, MRV::OnDbError::Tell, [](ODM::DbDatabaseC&) {}));
+    EXPECT_EQ(boxes.size(), 2U);
+    EXPECT_FALSE(std::filesystem::exists(JobFile().parent_path() / "nowhere.sqlite"));
+}
+
 } // namespace

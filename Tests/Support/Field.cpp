@@ -170,6 +170,28 @@ public:
         }
     }
 
+    /// Runs a command on the host. When it opens a box, it returns nothing at once; what is wrong with the rest of the
+    /// command, once the box has been answered, fails the test then.
+    std::optional<std::string> Run(const std::string& command, std::function<std::optional<std::string>()> work) {
+        auto outcome = std::make_shared<OutcomeT>();
+        outcome->command = command;
+        Thread().Hand([outcome, work = std::move(work)] {
+            outcome->wrong = work();
+            outcome->finished = true;
+        });
+        std::erase_if(m_unfinished, [](const std::shared_ptr<OutcomeT>& earlier) {
+            if (earlier->finished && earlier->wrong) {
+                ADD_FAILURE() << "'" << earlier->command << "', once its box was answered: " << *earlier->wrong;
+            }
+            return earlier->finished;
+        });
+        if (!outcome->finished) {
+            m_unfinished.push_back(outcome);
+            return std::nullopt;
+        }
+        return outcome->wrong;
+    }
+
     HostThreadC& Thread() {
         if (!m_thread) {
             throw std::logic_error("the host is not running");
@@ -179,8 +201,16 @@ public:
     const std::filesystem::path& GetFolder() const { return m_folder; }
 
 private:
+    /// A command's work, which outlives the call that handed it over while a box it opened stays open.
+    struct OutcomeT {
+        std::string command;
+        bool finished = false;
+        std::optional<std::string> wrong;
+    };
+
     std::filesystem::path m_folder;
     std::unique_ptr<HostThreadC> m_thread;
+    std::vector<std::shared_ptr<OutcomeT>> m_unfinished;
 };
 
 FieldTest::FieldTest() : m_host(std::make_unique<HostC>()) {}
@@ -199,27 +229,30 @@ void FieldTest::Do(const std::string& script) {
 }
 
 std::optional<std::string> FieldTest::Try(const std::string& command) {
-    std::optional<std::string> wrong;
     HostThreadC& host = m_host->Thread();
-    host.Hand([&] {
-        wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout);
-        if (!wrong && !host.IsInBox()) {
-            HOST::Screen::AfterEvent();
-            wrong = HOST::Console::Settle();
+    return m_host->Run(command, [command, &host]() -> std::optional<std::string> {
+        if (auto wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout)) {
+            return wrong;
         }
+        if (host.IsInBox()) {
+            return std::nullopt;
+        }
+        HOST::Screen::AfterEvent();
+        return HOST::Console::Settle();
     });
-    return wrong;
 }
 
 void FieldTest::DoWithoutWaiting(const std::string& command) {
-    std::optional<std::string> wrong;
     HostThreadC& host = m_host->Thread();
-    host.Hand([&] {
-        wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout);
-        if (!wrong && !host.IsInBox()) {
+    const auto wrong = m_host->Run(command, [command, &host]() -> std::optional<std::string> {
+        if (auto wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout)) {
+            return wrong;
+        }
+        if (!host.IsInBox()) {
             HOST::Screen::AfterEvent();
             HOST::Console::RunUntilMeasuring();
         }
+        return std::nullopt;
     });
     if (wrong) {
         ADD_FAILURE() << "'" << command << "': " << *wrong << "\n" << Screen();
@@ -228,14 +261,14 @@ void FieldTest::DoWithoutWaiting(const std::string& command) {
 }
 
 void FieldTest::Call(std::function<void()> work) {
-    std::optional<std::string> wrong;
     HostThreadC& host = m_host->Thread();
-    host.Hand([&] {
+    const auto wrong = m_host->Run("a call", [work = std::move(work), &host]() -> std::optional<std::string> {
         work();
-        if (!host.IsInBox()) {
-            HOST::Screen::AfterEvent();
-            wrong = HOST::Console::Settle();
+        if (host.IsInBox()) {
+            return std::nullopt;
         }
+        HOST::Screen::AfterEvent();
+        return HOST::Console::Settle();
     });
     if (wrong) {
         ADD_FAILURE() << *wrong;

@@ -62,7 +62,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-AppConfigControllerC::AppConfigControllerC(AppConfigModelC* configuration) : m_configuration(configuration) {}
+AppConfigControllerC::AppConfigControllerC(AppConfigModelC* configuration) : m_configuration(configuration) {
+    SetFunctionKey(GUI::Key::F1, {HostText::KeyOk});
+}
 
 void AppConfigControllerC::LoadConfig() {
     if (m_configuration.Get() == nullptr) {

@@ -42,6 +42,8 @@ constexpr int AtmosphereDecimals = 1;
 constexpr long long SecondsPerDegree = 3600;
 constexpr long long SecondsPerMinute = 60;
 constexpr double DegreesPerRadian = 180.0 / GEO::Pi;
+constexpr double FullCircleDegrees = 360.0;
+constexpr long long FullCircleSeconds = 360 * SecondsPerDegree;
 
 std::wstring Trimmed(const std::wstring& text) {
     const auto first = text.find_first_not_of(L" \t");
@@ -94,7 +96,10 @@ std::optional<double> ParseNumber(const std::wstring& text) {
 
 StringC AngleText(double radians) {
     const double degrees = radians * DegreesPerRadian;
-    const long long total = std::llround(std::fabs(degrees) * static_cast<double>(SecondsPerDegree));
+    long long total = std::llround(std::fabs(degrees) * static_cast<double>(SecondsPerDegree));
+    if (total == FullCircleSeconds && std::fabs(degrees) < FullCircleDegrees) {
+        total = 0; // a direction just short of north reads north, not 360°
+    }
     return StringC::Format(L"%s%d°%02d'%02d\"", degrees < 0.0 && total != 0 ? L"-" : L"", total / SecondsPerDegree,
                            total % SecondsPerDegree / SecondsPerMinute, total % SecondsPerMinute);
 }

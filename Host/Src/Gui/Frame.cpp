@@ -40,10 +40,14 @@ bool FrameC::Start(std::unique_ptr<GUI::ApplicationC> application) {
         return false;
     }
     state.application = std::move(application);
-    auto& controllers = state.application->m_controllers;
-    const auto first = state.application->m_first ? controllers.find(*state.application->m_first) : controllers.end();
-    Activate(first != controllers.end() ? *first->second : *controllers.begin()->second);
+    Activate(FirstOf(*state.application));
     return true;
+}
+
+GUI::ControllerC& FrameC::FirstOf(GUI::ApplicationC& application) {
+    auto& controllers = application.m_controllers;
+    const auto first = application.m_first ? controllers.find(*application.m_first) : controllers.end();
+    return first != controllers.end() ? *first->second : *controllers.begin()->second;
 }
 
 int FrameC::MainPage(const GUI::ControllerC& controller) {
@@ -179,22 +183,30 @@ void FrameC::ReplaceTab(GUI::TabbedDialogC& page, std::size_t index, std::unique
 
 void FrameC::Close(GUI::ControllerC& controller, int exitCode) {
     StateT& state = State();
-    if (state.active != &controller) {
+    if (state.active == &controller) {
+        ClosePage(controller, GUI::CloseReason::Replaced);
+        state.active = nullptr;
+    } else if (state.active == nullptr && state.heir == &controller) {
+        // An owner may close itself when told that its sub-controller closed.
+        state.heir = nullptr;
+    } else {
         return;
     }
-    ClosePage(controller, GUI::CloseReason::Replaced);
-    state.active = nullptr;
     controller.OnClose(exitCode);
     GUI::AppBaseC* owner = controller.m_owner;
     if (owner == nullptr || !IsRunning()) {
         return;
     }
+    auto* ownerController = dynamic_cast<GUI::ControllerC*>(owner);
+    GUI::ControllerC* const outerHeir = std::exchange(state.heir, ownerController);
     owner->OnActiveControllerClosed(controller.m_id, exitCode);
-    if (state.active != nullptr || !IsRunning()) {
+    const bool ownerClosed = state.heir != ownerController;
+    state.heir = outerHeir;
+    if (ownerClosed || state.active != nullptr || !IsRunning()) {
         return;
     }
     // The screen is never dead: a controller's owner takes over again; an application shows the closed one again.
-    if (auto* ownerController = dynamic_cast<GUI::ControllerC*>(owner)) {
+    if (ownerController != nullptr) {
         Activate(*ownerController);
     } else if (owner->GetController(controller.m_id) == &controller) {
         Activate(controller);
@@ -271,9 +283,8 @@ GUI::DialogC* FrameC::ShownContent() {
     return page;
 }
 
-int FrameC::PageBefore(GUI::ControllerC& controller, int id) {
+int FrameC::PageBefore(GUI::ControllerC& controller) {
     auto& trail = controller.m_trail;
-    trail.erase(std::find(trail.begin(), trail.end(), id), trail.end());
     while (!trail.empty() && controller.GetDialog(trail.back()) == nullptr) {
         trail.pop_back();
     }
@@ -284,6 +295,9 @@ void FrameC::Leave(GUI::ControllerC& controller, int reason) {
     const int id = controller.m_chosenPage;
     const bool finished = reason == GUI::CloseReason::Finished;
     ClosePage(controller, finished ? GUI::CloseReason::Finished : GUI::CloseReason::Left);
+    // The page is no longer one to come back to.
+    auto& trail = controller.m_trail;
+    trail.erase(std::find(trail.begin(), trail.end(), id), trail.end());
     controller.OnDialogEvent(id, finished ? GUI::PageEvent::Finished : GUI::PageEvent::Left);
     if (State().active != &controller || controller.m_pageShown || controller.m_deleted) {
         return;
@@ -291,7 +305,7 @@ void FrameC::Leave(GUI::ControllerC& controller, int reason) {
     // The controller neither closed nor showed anything: a side page goes back to where it was shown from; the main
     // page, when left, closes its controller, and when it finished it stays.
     if (id != MainPage(controller)) {
-        ShowPage(controller, PageBefore(controller, id));
+        ShowPage(controller, PageBefore(controller));
     } else if (!finished) {
         Close(controller, GUI::HostExit::Left);
     } else {
@@ -393,10 +407,7 @@ void FrameC::Settle() {
             application->CloseApplication(GUI::ApplicationC::Cancelled);
         } else {
             // Nothing on the screen: the application starts over with its first controller.
-            const auto first = application->m_first ? application->m_controllers.find(*application->m_first)
-                                                    : application->m_controllers.end();
-            Activate(first != application->m_controllers.end() ? *first->second
-                                                               : *application->m_controllers.begin()->second);
+            Activate(FirstOf(*application));
         }
         if (state.graveyard.empty() && state.active != nullptr) {
             return;

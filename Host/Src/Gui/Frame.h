@@ -21,6 +21,8 @@ public:
         std::unique_ptr<GUI::ApplicationC> application;
         /// The controller whose page is on the screen.
         GUI::ControllerC* active = nullptr;
+        /// The owner being told that its sub-controller closed: it takes the screen next, unless it closes too.
+        GUI::ControllerC* heir = nullptr;
         std::optional<Screen::BoxT> box;
         std::optional<GUI::Answer> answer;
         /// Message boxes being executed; timers wait and nothing is destroyed meanwhile.
@@ -89,10 +91,13 @@ public:
     static void Settle();
 
 private:
+    /// The one added as first, else the one of the lowest id; the application has at least one.
+    static GUI::ControllerC& FirstOf(GUI::ApplicationC& application);
     static void OpenDialog(GUI::DialogC& page);
     static void CloseDialog(GUI::DialogC& page, int reason);
     static void OpenTab(GUI::TabbedDialogC& page, int previous);
-    static int PageBefore(GUI::ControllerC& controller, int id);
+    /// The latest page on the trail that is still there, else the main page.
+    static int PageBefore(GUI::ControllerC& controller);
     static int MainPage(const GUI::ControllerC& controller);
 };
 

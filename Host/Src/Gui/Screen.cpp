@@ -10,12 +10,6 @@
 using HOST::Gui::FrameC;
 using HOST::Gui::InputScopeC;
 
-// The simulator lives in this library too; the screen asks it only when it is there, so that the screen also runs on
-// its own.
-namespace HOST::Simulator {
-bool IsBusy() __attribute__((weak));
-}
-
 namespace HOST::Screen {
 
 namespace {
@@ -28,8 +22,6 @@ constexpr std::array<const char*, GUI::KeyCount> KeyNames = {
 std::string NameOf(GUI::Key key) { return KeyNames[static_cast<std::size_t>(key)]; }
 
 std::string Quoted(const StringC& text) { return "\"" + text.ToUtf8() + "\""; }
-
-bool IsInstrumentBusy() { return &Simulator::IsBusy != nullptr && Simulator::IsBusy(); }
 
 /// What stands in the way of any input but an answer.
 ErrorT Blocked() {
@@ -159,7 +151,7 @@ std::optional<std::string> PressKey(GUI::Key key) {
     }
     const InputScopeC input;
     StartInput();
-    if (FrameC::State().active->ForwardToMeasurement(IsInstrumentBusy(), key)) {
+    if (FrameC::State().active->ForwardToMeasurement(Simulator::IsBusy(), key)) {
         FrameC::Dispatch(*offer->receiver, key);
     }
     return std::nullopt;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "GUI_Keys.h"
 #include "HFX_Texts.h"
 #include "Instrument/Simulator.h"
 #include "OBS_Observer.h"
@@ -154,7 +153,6 @@ void Start();
 /// Stops the ticks and drops every program and automatic height.
 void Stop();
 bool IsBusy();
-void NoteKey(GUI::Key key);
 } // namespace Programs
 
 /// Milliseconds for a turn of the telescope through that many radians on its faster axis.

@@ -293,6 +293,11 @@ DisplayMaskDialogC::DisplayMaskDialogC(int mask, GUI::ModelC* surveyModel) {
     }
 }
 
+OBS::SubjectC* GetViewSubject() {
+    static OBS::SubjectC subject;
+    return &subject;
+}
+
 } // namespace HFX
 
 namespace MPX {

@@ -74,9 +74,10 @@ class GuardControllerC : public GUI::ControllerC {};
 /// Runs the programs of all measurement parts, one at a time, from the ticks of the host's clock.
 class ProgramRunnerC {
 public:
+    /// Never destroyed: a controller may let go of its programs while the host exits.
     static ProgramRunnerC& Get() {
-        static ProgramRunnerC runner;
-        return runner;
+        static ProgramRunnerC* const runner = new ProgramRunnerC;
+        return *runner;
     }
 
     void Start() { m_timer.Start(TickPeriod, TickPeriod); }
@@ -89,8 +90,9 @@ public:
         m_reported = StateT::Idle;
     }
     bool IsBusy() const { return m_current || !m_queue.empty() || !m_heights.empty(); }
+    /// The key that the controller asked about last, for OnBusyKey.
     void NoteKey(GUI::Key key) { m_key = key; }
-    std::optional<GUI::Key> GetKey() const { return m_key; }
+    std::optional<GUI::Key> TakeKey() { return std::exchange(m_key, std::nullopt); }
 
     void Enqueue(MeasurementC* owner, const std::vector<Step>& steps, double hz, double v, bool reportsEnd) {
         const bool bookkeeping = std::all_of(steps.begin(), steps.end(), IsBookkeeping);
@@ -315,6 +317,9 @@ private:
         }
         ConvertToFace(face, wanted.hz, wanted.v);
 
+        if (inPlace && face == present) {
+            return HOST::Instrument::Duration::TurnSettle; // nothing to turn
+        }
         if (!instrument.options.motor) {
             const StringC request = StringC::Format(StringC(HFX::HostText::TurnRequest), FaceText(face),
                                                     AngleText(wanted.hz), AngleText(wanted.v));
@@ -516,7 +521,7 @@ PendingHandlerC MeasurementC::GetPendingHandler(bool busy, GUI::Key key) {
 }
 
 void MeasurementC::OnBusyKey() {
-    const std::optional<GUI::Key> key = ProgramRunnerC::Get().GetKey();
+    const std::optional<GUI::Key> key = ProgramRunnerC::Get().TakeKey();
     if (!key || *key == GUI::Key::F1) {
         Abort();
     }
@@ -596,6 +601,5 @@ namespace HOST::Instrument::Programs {
 void Start() { RMZ::ProgramRunnerC::Get().Start(); }
 void Stop() { RMZ::ProgramRunnerC::Get().Stop(); }
 bool IsBusy() { return RMZ::ProgramRunnerC::Get().IsBusy(); }
-void NoteKey(GUI::Key key) { RMZ::ProgramRunnerC::Get().NoteKey(key); }
 
 } // namespace HOST::Instrument::Programs

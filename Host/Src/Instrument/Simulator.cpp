@@ -55,8 +55,8 @@ std::optional<int> FindReflector(const StringC& nameOrText) {
 }
 
 InstrumentC& InstrumentC::Get() {
-    static InstrumentC instrument;
-    return instrument;
+    static InstrumentC* const instrument = new InstrumentC; // outlives every controller, also at exit
+    return *instrument;
 }
 
 InstrumentC::InstrumentC() { Reset(); }
@@ -317,7 +317,5 @@ StringC GetTargetInSight() {
 SDI::QVRMeasDataC GetDisplay() { return InstrumentC::Get().GetDisplay(); }
 
 bool IsBusy() { return Instrument::Programs::IsBusy(); }
-
-void NoteFunctionKey(GUI::Key key) { Instrument::Programs::NoteKey(key); }
 
 } // namespace HOST::Simulator

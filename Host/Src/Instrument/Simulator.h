@@ -1,6 +1,5 @@
 #pragma once
 
-#include "GUI_Keys.h"
 #include "SDI_Records.h"
 
 #include <string>
@@ -46,9 +45,5 @@ StringC GetTargetInSight();
 SDI::QVRMeasDataC GetDisplay();
 /// Whether a program is running or queued, or an automatic height is being measured.
 bool IsBusy();
-
-/// The screen tells the instrument which function key it is handling before it asks the controller, so that a key
-/// pressed while the instrument is at work can be told apart (F1 stops it).
-void NoteFunctionKey(GUI::Key key);
 
 } // namespace HOST::Simulator

@@ -1,6 +1,7 @@
 #include "HFX_Jobs.h"
 #include "Store/Job.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -173,18 +174,40 @@ bool DbPointC::IsSame(const DbPointC& other) const { return m_job == other.m_job
 
 // ---- technical points
 
+void DbTechnicalPointFilterListC::Add(const DbTechPointCoordinateClassFilterC& filter) {
+    m_filters.emplace_back(filter);
+}
+
+void DbTechnicalPointFilterListC::Add(const DbTechPointApplicationFilterC& filter) { m_filters.emplace_back(filter); }
+
+void DbTechnicalPointFilterListC::Add(const DbTechPointIdFilterC& filter) { m_filters.emplace_back(filter); }
+
 DbTechnicalPointC::DbTechnicalPointC(std::shared_ptr<JobC> job, std::int64_t id) : m_job(std::move(job)), m_id(id) {}
 
 DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const DbTechnicalPointFilterListC& filters) {
     JobC& job = HOST::Store::JobOf(database);
-    using ParameterT = std::variant<std::int64_t, StringC>;
+    struct ParameterT {
+        std::int64_t number = 0;
+        StringC text;
+        bool isText = false;
+    };
     std::vector<ParameterT> parameters;
     std::string joins;
     std::string conditions;
-    const auto next = [&parameters](ParameterT parameter) {
-        parameters.push_back(std::move(parameter));
+    const auto next = [&parameters](std::int64_t number, const StringC* text = nullptr) {
+        ParameterT& parameter = parameters.emplace_back();
+        parameter.number = number;
+        if (text != nullptr) {
+            parameter.text = *text;
+            parameter.isText = true;
+        }
         return "?" + std::to_string(parameters.size());
     };
+    // A class holds many points of a job, a point identifier or a station few: the class index is for a query by class
+    // alone, and a unary plus keeps the planner off it otherwise.
+    const bool narrower = std::any_of(filters.GetFilters().begin(), filters.GetFilters().end(), [](const auto& filter) {
+        return !std::holds_alternative<DbTechPointCoordinateClassFilterC>(filter);
+    });
     for (const auto& filter : filters.GetFilters()) {
         conditions += conditions.empty() ? " WHERE " : " AND ";
         if (const auto* byClass = std::get_if<DbTechPointCoordinateClassFilterC>(&filter)) {
@@ -192,18 +215,23 @@ DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const 
             for (const Class passing : HOST::Store::PassingClasses(byClass->coordinateClass)) {
                 list += (list.empty() ? "" : ", ") + next(static_cast<std::int64_t>(passing));
             }
-            conditions += "tp.class IN (" + list + ")";
+            conditions += (narrower ? "+tp.class IN (" : "tp.class IN (") + list + ")";
         } else if (const auto* byApplication = std::get_if<DbTechPointApplicationFilterC>(&filter)) {
             conditions += "tp.application = " + next(job.IdOf(byApplication->application));
         } else if (const auto* byId = std::get_if<DbTechPointIdFilterC>(&filter)) {
             const std::string alias = "p" + std::to_string(parameters.size() + 1);
             joins += " JOIN point AS " + alias + " ON " + alias + ".id = tp.point";
-            conditions += alias + ".name = " + next(byId->id);
+            conditions += alias + ".name = " + next(0, &byId->id);
         }
     }
     StatementC query = job.Prepare("SELECT tp.id FROM technical_point AS tp" + joins + conditions + " ORDER BY tp.id");
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        std::visit([&query, i](const auto& value) { query.Bind(static_cast<int>(i + 1), value); }, parameters[i]);
+        const ParameterT& parameter = parameters[i];
+        if (parameter.isText) {
+            query.Bind(static_cast<int>(i + 1), parameter.text);
+        } else {
+            query.Bind(static_cast<int>(i + 1), parameter.number);
+        }
     }
     return HOST::Store::Refs<DbTechnicalPointC>(job, query);
 }

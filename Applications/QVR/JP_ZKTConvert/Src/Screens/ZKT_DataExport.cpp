@@ -217,7 +217,7 @@ void ExportingDialogC::RunExport() {
     }
     const std::filesystem::path target = ToPath(fullName);
     std::error_code ignored;
-    if (std::filesystem::exists(target, ignored) &&
+    if (std::filesystem::is_regular_file(target, ignored) &&
         HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::None, Text::Overwrite) != GUI::Answer::Yes) {
         return;
     }

@@ -1,0 +1,210 @@
+#include "Field.h"
+#include "GEO_Angles.h"
+#include "GEO_Dates.h"
+#include "HFX_Jobs.h"
+#include "MRV_JobRecords.h"
+#include "ZktReader.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using FaceT = SDI::QVRMeasDataC::FaceKindT;
+
+constexpr double Dms(int degrees, int minutes, double seconds) {
+    return degrees * GEO::ArcDegree + minutes * GEO::ArcMinute + seconds * GEO::ArcSecond;
+}
+
+/// One observation as another field program stores it in a set-up of type 17000.
+struct StoredT {
+    const wchar_t* point;
+    short target;
+    double hz;
+    double distance;
+};
+
+class ExportField : public FieldTest {
+protected:
+    /// Stores a class-1 set-up (2 Hz sets, 1 V set, 2 distance sets) of 19 April 2026, 08:05 to 09:10, in the current
+    /// job, through the host's job database, with each observation in face I on a 1.5 m prism.
+    void StoreSetup(const wchar_t* station, const std::vector<StoredT>& observations) {
+        Call([&] {
+            HFX::JobDatabaseC handle;
+            ODM::DbDatabaseC* job = handle.Open();
+            ASSERT_NE(job, nullptr);
+            ODM::DbTransactionC transaction;
+            transaction.Begin();
+            const ODM::DbApplicationRefC setup =
+                job->AddApplication(L"Sets", ODM::ApplicationKindT::Survey, MRV::ApplicationType::OtherSets);
+            MRV::DbMRVApplSettingAccessorC settings;
+            settings.SetGenericResult(setup.GetGenericResult());
+            settings.SetStationID(station);
+            settings.SetBackSightName(L"BS");
+            settings.SetForSightName(L"FS");
+            settings.SetStationHeight(1.45);
+            settings.SetMeasClass(MRV::MeasureClassT::Class1);
+            settings.SetMeasMode(MRV::MeasureModeT::HzVDistance);
+            settings.SetHzSets(2);
+            settings.SetVSets(1);
+            settings.SetSDSets(2);
+            settings.SetForsightPtNum(static_cast<short>(observations.size()));
+            settings.SetStartTime(GEO::MakeDate({2026, 4, 19, 8, 5, 0}));
+            settings.SetEndTime(GEO::MakeDate({2026, 4, 19, 9, 10, 0}));
+            for (const StoredT& stored : observations) {
+                SDI::QVRMeasDataC reading;
+                reading.SetFace(FaceT::FaceI);
+                reading.SetHz(stored.hz);
+                reading.SetV(Dms(90, 0, 0));
+                reading.SetSlopeDistance(stored.distance);
+                reading.SetValidity(
+                    SDI::QVRMeasDataC::HzValid | SDI::QVRMeasDataC::VValid | SDI::QVRMeasDataC::DistanceValid, 0);
+                reading.SetReflectorHeight(1.5F);
+                const ODM::DbGenericResultC record;
+                MRV::DbMRVMeasurementResultAccessorC result;
+                result.Attach(record);
+                result.SetForsightNo(stored.target);
+                result.SetSetsNumber(1);
+                result.SetstrGroupC(L"1,1,20.0,1000.0,5.0");
+                result.SetstrOperatorName(L"Ito");
+                job->AddMeasurement(setup, stored.point, reading, record, 0.0);
+            }
+            transaction.End();
+        });
+    }
+
+    fs::path Exported(const std::string& name) const { return DataFolder() / "internal" / "data" / (name + ".ZKT"); }
+
+    static void Put(const fs::path& path, const std::string& content) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+};
+
+TEST_F(ExportField, ChosenJobGoesOutWithItsOwnObservationsInCp932) {
+    Do("job OTHER");
+    StoreSetup(L"\u73fe\u5834\u0031", {{L"A1", 1, 0.0, 50.0}, {L"\u70b91", 2, Dms(30, 0, 0), 60.0}});
+    Do("job default");
+    StoreSetup(L"HERE", {{L"H1", 1, 0.0, 10.0}});
+
+    Do("start 14058");
+    EXPECT_EQ(Value("Job"), "default");
+    EXPECT_EQ(Value("File name"), "default");
+    Do("set Job OTHER\nset Version \"Version 1\"\nchoose Option 1\nkey F1");
+
+    EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "A,01,Z,\n"
+                                                         "B,OTHER,BS,FS,Ito,26/04/19,Z,\n"
+                                                         "C,1,1,20.0,1000.0,5.0,1,\\,\n"
+                                                         "D,\x8c\xbb\x8f\xea"
+                                                         "1,,1.450,0,2122002,08:05,09:10,A,\n"
+                                                         "E,0,-,\n"
+                                                         "F,A1,,1.500,r1001,0.0000,90.0000,50.000,,,,000,8,\n"
+                                                         "F,\x93\x5f"
+                                                         "1,,1.500,r1002,30.0000,90.0000,60.000,,,,000,^,\n"
+                                                         "Z,&,\n");
+    ReadZkt(ReadFileBytes(Exported("OTHER").string()));
+    // Back on the parameter page, ready for the next export.
+    EXPECT_EQ(Value("Job"), "OTHER");
+    EXPECT_TRUE(Offers("F1"));
+    EXPECT_FALSE(fs::exists(Exported("default")));
+}
+
+TEST_F(ExportField, EveryVersionKeepsAValidOption) {
+    Do("start 14058");
+    EXPECT_EQ(Value("Version"), "Version 2");
+    EXPECT_EQ(Value("Option"), "Code only");
+    Do("set Version \"Version 1\"");
+    EXPECT_EQ(Value("Option"), "Point code");
+    Do("set Option \"Prism constant\"\nset Version \"Version 2\"");
+    EXPECT_EQ(Value("Option"), "Prism constant");
+    Do("set Option \"Code only\"\nset Version \"Version 1\"");
+    EXPECT_EQ(Value("Option"), "Point code");
+    EXPECT_TRUE(Try("set Option \"Code only\""));
+    Do("key F1");
+    EXPECT_EQ(ReadFileBytes(Exported("default").string()), "A,01,Z,\nZ,&,\n");
+}
+
+TEST_F(ExportField, FileNameThatLeavesTheDataFolderIsRefused) {
+    Do("start 14058\nset \"File name\" ../outside\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("../outside"));
+    Do("answer ok");
+    EXPECT_EQ(Value("File name"), "../outside");
+    EXPECT_TRUE(Offers("F1"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "internal" / "outside.ZKT"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "internal" / "data"));
+}
+
+TEST_F(ExportField, EarlierFileIsReplacedOnlyWhenTheObserverAgrees) {
+    Put(Exported("default"), "earlier\n");
+    Do("start 14058\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer no");
+    EXPECT_EQ(ReadFileBytes(Exported("default").string()), "earlier\n");
+    Do("key F1\nanswer yes");
+    EXPECT_EQ(ReadFileBytes(Exported("default").string()), "A,02,OstrelQVR,1.2,6,\nZ,&,\n");
+}
+
+TEST_F(ExportField, FullDiskAndUnwritableTargetAreToldAndLeaveNoHalfFile) {
+    StoreSetup(L"ST1", {{L"A1", 1, 0.0, 50.0}, {L"A2", 2, Dms(30, 0, 0), 60.0}});
+    Do("start 14058\nset \"File name\" full");
+    // A disk that takes no more than 40 bytes of a file.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 40;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Do("key F1");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("full.ZKT was not written"));
+    Do("answer ok");
+
+    // A folder under the file's name.
+    fs::create_directories(Exported("blocked") / "inside");
+    Do("set \"File name\" blocked\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("blocked.ZKT was not written"));
+    Do("answer ok");
+    EXPECT_TRUE(fs::is_directory(Exported("blocked") / "inside"));
+    // Nothing but the folder is left: no half file under either name, nor beside it.
+    for (const auto& entry : fs::directory_iterator(Exported("blocked").parent_path())) {
+        EXPECT_EQ(entry.path(), Exported("blocked"));
+    }
+    EXPECT_TRUE(Offers("F1"));
+}
+
+TEST_F(ExportField, DatabaseErrorStillClosesTheFileButKeepsAnEarlierOne) {
+    Do("job OTHER\njob default\nstart 14058\nset Job OTHER");
+    // The job goes away after it was listed: reading it fails.
+    fs::remove(DataFolder() / "internal" / "job" / "OTHER.sqlite");
+    Do("key F1");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok");
+    EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "A,02,OstrelQVR,1.2,6,\nZ,&,\n");
+
+    Put(Exported("OTHER"), "earlier\n");
+    Do("key F1\nanswer yes");
+    ASSERT_TRUE(IsBoxOpen()); // the database error
+    Do("answer ok");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("OTHER.ZKT was kept"));
+    Do("answer ok");
+    EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "earlier\n");
+}
+
+TEST_F(ExportField, QuitClosesTheApplicationAndTheCommandStartsItAgain) {
+    Do("command 14058");
+    EXPECT_THAT(Screen(), testing::HasSubstr("Export to ZKT"));
+    Do("key F6");
+    EXPECT_THAT(Screen(), testing::Not(testing::HasSubstr("Export to ZKT")));
+    Do("start 14058");
+    EXPECT_THAT(Screen(), testing::HasSubstr("Export to ZKT"));
+}
+
+} // namespace
