@@ -13,17 +13,17 @@ namespace MRV {
 namespace {
 
 enum class ActionT {
-    Open,            ///< the target, created when it is not there, then shown
-    Renew,           ///< the target, always created anew, then shown
-    Show,            ///< the target, only when it is there
-    BackToRadial,    ///< the hub again, noting that the radial shots were left
-    Reset,           ///< a fresh begin panel, all other steps gone
-    Close,           ///< the application ends without asking
+    Open,         ///< the target, created when it is not there, then shown
+    Renew,        ///< the target, always created anew, then shown
+    Show,         ///< the target, only when it is there
+    BackToRadial, ///< the hub again, noting that the radial shots were left
+    Reset,        ///< a fresh begin panel, all other steps gone
+    Close,        ///< the application ends without asking
     CloseAfterAsking,
-    Cancel,          ///< the application ends from the begin panel, forgetting the job's lists
-    AbandonStation,  ///< the station step gives up the new station
-    DropBackSight,   ///< the orientation's observations are deleted, and the begin panel shown
-    EndHalfSurvey,   ///< asks, then finishes or deletes the half-set survey's observations, then ends
+    Cancel,         ///< the application ends from the begin panel, forgetting the job's lists
+    AbandonStation, ///< the station step gives up the new station
+    DropBackSight,  ///< the orientation's observations are deleted, and the begin panel shown
+    EndHalfSurvey,  ///< asks, then finishes or deletes the half-set survey's observations, then ends
     LeaveRadialShots,
     ChooseRadialStep,
     Nothing,
