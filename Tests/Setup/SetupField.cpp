@@ -270,6 +270,45 @@ answer yes)");
     EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
 }
 
+TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
+    constexpr double None = -99999.0;
+    const struct {
+        int classItem;
+        const char* measure;
+        MRV::MeasureClassT stored;
+        int hzSets, vSets;
+        double doubleAngle, difference, vertical; // seconds of arc
+    } cases[] = {
+        {1, "Hz V SD", MRV::MeasureClassT::Class1, 2, 1, 15, 8, 10},
+        {2, "Hz V SD", MRV::MeasureClassT::Class2, 3, 1, 30, 20, 30},
+        {6, "Hz V SD", MRV::MeasureClassT::TwoSets, 2, 1, 60, 40, 60},
+        // One vertical set measured alone needs a single round.
+        {7, "V", MRV::MeasureClassT::ThreeSets, 1, 1, 60, 40, 60},
+        {9, "Hz V SD", MRV::MeasureClassT::HalfSet, 1, 1, None, None, None},
+    };
+    const auto seconds = [](double radians) { return radians == None ? None : radians / GEO::ArcSecond; };
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(L"start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\nset Measure \"%s\"\nkey F1\n"
+                           L"set \"Station ID\" C%d\nkey F1\nexpect Orientation\n"
+                           L"key ESC\nkey ESC\nkey ESC\nkey ESC",
+                           c.classItem, StringC(c.measure), ++station)
+               .ToUtf8());
+        const std::vector<StoredSetupT> stations = ReadStoredJob();
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(station));
+        const MRV::DbMRVApplSettingAccessorC& settings = stations.back().settings;
+        EXPECT_EQ(settings.GetMeasClass(), c.stored);
+        EXPECT_EQ(settings.GetHzSets(), c.hzSets);
+        EXPECT_EQ(settings.GetVSets(), c.vSets);
+        EXPECT_EQ(settings.GetSDSets(), 2);
+        EXPECT_NEAR(seconds(settings.GetBaikakuTol()), c.doubleAngle, 1e-6);
+        EXPECT_NEAR(seconds(settings.GetKakusaTol()), c.difference, 1e-6);
+        EXPECT_NEAR(seconds(settings.GetVKakusaTol()), c.vertical, 1e-6);
+        EXPECT_NEAR(settings.GetSdHalfSetTol(), 0.02, 1e-12);
+    }
+}
+
 TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
     Do(R"(start 17387
 key ESC
