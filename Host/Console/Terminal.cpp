@@ -344,8 +344,6 @@ private:
                 StepList(key == KEY_LEFT ? -1 : 1);
             } else if (key == KEY_ENTER) {
                 EditLine();
-            } else if (key == KEY_BTAB) {
-                Report(Screen::NextTab());
             }
             return;
         }

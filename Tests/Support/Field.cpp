@@ -30,14 +30,18 @@ public:
         }
     }
 
+    ~HostThreadC() { Quit(); }
+
     /// Lets the host go out of an open box (answered as at a shutdown) and shut down in good order.
-    ~HostThreadC() {
+    void Quit() {
         {
             const std::lock_guard lock(m_mutex);
             m_quit = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
     }
 
     /// Runs the work on the host's thread and returns when the host waits for the next.
@@ -159,12 +163,10 @@ public:
         if (box) {
             ADD_FAILURE() << "a message box is left open: " << box->text.ToUtf8();
         }
-        std::unique_ptr<HostThreadC> stopping = std::move(m_thread);
-        const auto reports = [&] {
-            auto earlier = stopping->TakeAssertions();
-            stopping.reset();
-            return earlier;
-        }();
+        // Also what the shutdown reports.
+        m_thread->Quit();
+        const auto reports = m_thread->TakeAssertions();
+        m_thread.reset();
         for (const std::string& report : reports) {
             ADD_FAILURE() << "an assertion report that the test has not taken: " << report;
         }
