@@ -396,6 +396,18 @@ expect Survey)");
     EXPECT_TRUE(ReadStoredJob()[0].observations.empty());
 }
 
+TEST_F(SetupField, ThePageOfStepsLeadsToTheStoredDataAndBack) {
+    SetUpFirstStation();
+    Do(R"(start 17387
+key ESC
+expect "F4=Data"
+key F4
+expect "Measured data"
+expect "Station: ST1"
+key ESC
+expect "Set-up steps")");
+}
+
 TEST_F(SetupField, StartingByCommandOpensTheSamePanel) {
     Do("command 17387\nexpect \"== Station\"\nexpect \"F5=Air\"");
 }
