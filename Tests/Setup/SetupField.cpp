@@ -408,6 +408,35 @@ key ESC
 expect "Set-up steps")");
 }
 
+TEST_F(SetupField, TheDisplayMaskPageChangesTheConfigurationOnlyWhenAccepted) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+        application->SetActiveController(MRV::Controller::Archive);
+    });
+    const auto mask = [&] {
+        std::string name;
+        Call([&] { name = application->GetSetsModel()->GetConfigModel()->GetDisplayMask().ToUtf8(); });
+        return name;
+    };
+    EXPECT_EQ(Value("Display mask"), "Used");
+    EXPECT_EQ(Value("Mask"), "Readings");
+    EXPECT_TRUE(Offers("F3"));
+
+    Do("set \"Display mask\" None");
+    EXPECT_FALSE(Offers("F3"));
+    EXPECT_EQ(mask(), "Readings");
+    Do("key F1");
+    EXPECT_EQ(mask(), "");
+
+    Call([&] { application->SetActiveController(MRV::Controller::Archive); });
+    EXPECT_EQ(Value("Display mask"), "None");
+    Do("set \"Display mask\" Used\nset Mask Angles\nkey F1");
+    EXPECT_EQ(mask(), "Angles");
+}
+
 TEST_F(SetupField, StartingByCommandOpensTheSamePanel) {
     Do("command 17387\nexpect \"== Station\"\nexpect \"F5=Air\"");
 }
