@@ -138,6 +138,37 @@ key ESC)");
     EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
 }
 
+TEST_F(SetupField, ADistanceMeasuredOnAnotherPointingIsNotKeptAsTheFirstShot) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+target P1 0 50 1.5
+target P2 -60 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey
+aim P1
+key F2
+aim P2
+set "Point ID" P2
+key F3
+expect "Point P2 stored"
+key F4
+answer yes)");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    ASSERT_EQ(stations[0].observations.size(), 2U);
+    const MRV::ObservationT& p2 = stations[0].observations[1];
+    EXPECT_EQ(Utf8(p2.pointId), "P2");
+    EXPECT_FALSE(p2.result.GetbSD1());
+    EXPECT_NE(p2.result.GetdSD1(), 50.0);
+    EXPECT_LT(std::abs(SecondsApart(p2.reading.GetHz(), GEO::Pi)), 1.0);
+}
+
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
     SetUpFirstStation();
     Restart();
