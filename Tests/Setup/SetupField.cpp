@@ -11,8 +11,12 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +196,73 @@ TEST_F(SetupField, ADamagedArchiveGivesTheDefaultsWholeAndSaysSo) {
     EXPECT_EQ(Value("Operator"), "");
     EXPECT_EQ(Value("Station ID"), "");
     EXPECT_EQ(Value("Distance sets"), "2 sets");
+}
+
+/// Makes a file refuse every write, also through the handles already open, as a card that has gone bad does. Undone
+/// when it goes out of scope.
+class WriteProtectionC {
+public:
+    explicit WriteProtectionC(std::filesystem::path file) : m_file(std::move(file)) { m_on = Set(true); }
+    ~WriteProtectionC() { Lift(); }
+    bool IsOn() const { return m_on; }
+    void Lift() {
+        if (m_on) {
+            m_on = !Set(false);
+        }
+    }
+
+private:
+    bool Set(bool on) const {
+        const int fd = open(m_file.c_str(), O_RDONLY);
+        if (fd < 0) {
+            return false;
+        }
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+
+    std::filesystem::path m_file;
+    bool m_on = false;
+};
+
+TEST_F(SetupField, ANewStationWhoseRecordsCantBeWrittenStopsWithNothingChanged) {
+    Do(R"(job bad
+start 17387
+set Operator "K. Sato"
+set "Station ID" ST1
+key F1
+expect Orientation
+key ESC
+expect "== Station")");
+    WriteProtectionC protection(DataFolder() / "internal" / "job" / "bad.sqlite");
+    if (!protection.IsOn()) {
+        GTEST_SKIP() << "this file system can't make a file refuse writes";
+    }
+    Do(R"(set "Station ID" ST2
+key F1)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("-- notice:"));
+    Do("answer ok\nexpect \"== Station\"");
+    EXPECT_FALSE(IsBoxOpen());
+    protection.Lift();
+
+    std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
+    EXPECT_EQ(Utf8(stations[0].settings.GetOperator()), "K. Sato");
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 1U);
+
+    // Once the job takes writes again, the station is set up as if nothing had happened.
+    Do("key F1\nexpect Orientation");
+    stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 2U);
+    EXPECT_EQ(Utf8(stations[1].settings.GetStationID()), "ST2");
+    EXPECT_EQ(stations[1].settings.GetStationNumber(), 1);
+    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
 }
 
 TEST_F(SetupField, AnOrientationThatTheInstrumentRefusesIsReported) {
