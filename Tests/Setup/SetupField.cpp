@@ -265,6 +265,35 @@ key F1)");
     EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
 }
 
+TEST_F(SetupField, FinishingTheRoundWhileItsSettingsCantBeWrittenKeepsTheRoundOpen) {
+    Do(R"(job bad
+station 0 0 1.5
+target BS 100 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey)");
+    WriteProtectionC protection(DataFolder() / "internal" / "job" / "bad.sqlite");
+    if (!protection.IsOn()) {
+        GTEST_SKIP() << "this file system can't make a file refuse writes";
+    }
+    Do("key F4\nanswer yes");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok\nexpect Survey");
+    EXPECT_THAT(TakeAssertions(), testing::ElementsAre(HasSubstr("false")));
+    protection.Lift();
+
+    Do("key F4\nanswer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), 1);
+}
+
 TEST_F(SetupField, AnOrientationThatTheInstrumentRefusesIsReported) {
     Do(R"(start 17387
 set "Station ID" ST1
