@@ -127,12 +127,9 @@ FactoryT Make() {
 /// is missing opens nothing.
 const std::map<int, FactoryT>& Factories() {
     static const std::map<int, FactoryT> factories = {
-        {K::BeginPanel, Make<MRVBeginPanelControllerC>()},
-        {K::Orientation, Make<SetHzControllerC>()},
-        {K::MeasuredData, Make<ViewDataControllerC>()},
-        {K::DirectionInfo, Make<ViewDirInfoControllerC>()},
-        {K::RawView, Make<ViewRawControllerC>()},
-        {K::AverageView, Make<ViewAveControllerC>()},
+        {K::BeginPanel, Make<MRVBeginPanelControllerC>()}, {K::Orientation, Make<SetHzControllerC>()},
+        {K::MeasuredData, Make<ViewDataControllerC>()},    {K::DirectionInfo, Make<ViewDirInfoControllerC>()},
+        {K::RawView, Make<ViewRawControllerC>()},          {K::AverageView, Make<ViewAveControllerC>()},
     };
     return factories;
 }
