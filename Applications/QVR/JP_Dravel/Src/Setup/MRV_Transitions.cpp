@@ -4,6 +4,10 @@
 #include "MRV_BeginPanel.h"
 #include "MRV_Screens.h"
 #include "MRV_SetHz.h"
+#include "MRV_ViewAve.h"
+#include "MRV_ViewDirInfo.h"
+#include "MRV_ViewMeasuredData.h"
+#include "MRV_ViewRaw.h"
 
 #include <array>
 #include <functional>
@@ -123,8 +127,9 @@ FactoryT Make() {
 /// is missing opens nothing.
 const std::map<int, FactoryT>& Factories() {
     static const std::map<int, FactoryT> factories = {
-        {K::BeginPanel, Make<MRVBeginPanelControllerC>()},
-        {K::Orientation, Make<SetHzControllerC>()},
+        {K::BeginPanel, Make<MRVBeginPanelControllerC>()}, {K::Orientation, Make<SetHzControllerC>()},
+        {K::MeasuredData, Make<ViewDataControllerC>()},    {K::DirectionInfo, Make<ViewDirInfoControllerC>()},
+        {K::RawView, Make<ViewRawControllerC>()},          {K::AverageView, Make<ViewAveControllerC>()},
     };
     return factories;
 }
