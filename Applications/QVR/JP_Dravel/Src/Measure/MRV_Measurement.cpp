@@ -32,8 +32,7 @@ void WriteDefaults(const ODM::DbApplicationRefC& application) {
 
 /// Adds an application record named as all of ours are, stamped with `now`.
 ODM::DbApplicationRefC AddApplication(ODM::DbDatabaseC& database, int type, double now) {
-    ODM::DbApplicationRefC application =
-        database.AddApplication(ApplicationName, ODM::ApplicationKindT::Survey, type);
+    ODM::DbApplicationRefC application = database.AddApplication(ApplicationName, ODM::ApplicationKindT::Survey, type);
     application->SetDate(now);
     application->SetTime2(now);
     application->SetStatus(ODM::ApplicationStatusT::Open);

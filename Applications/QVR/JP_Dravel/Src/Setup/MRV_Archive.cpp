@@ -30,8 +30,9 @@ using StoredT = std::conditional_t<std::is_enum_v<T>, int, T>;
 
 /// A field over whatever `access` reaches in the configuration.
 template <class Access>
-FieldT Field(Access access, std::optional<StoredT<std::remove_reference_t<std::invoke_result_t<Access, ConfigModelC&>>>>
-                                fallback = std::nullopt) {
+FieldT Field(Access access,
+             std::optional<StoredT<std::remove_reference_t<std::invoke_result_t<Access, ConfigModelC&>>>> fallback =
+                 std::nullopt) {
     using MemberT = std::remove_reference_t<std::invoke_result_t<Access, ConfigModelC&>>;
     using Stored = StoredT<MemberT>;
     FieldT field;
@@ -49,14 +50,14 @@ FieldT Field(Access access, std::optional<StoredT<std::remove_reference_t<std::i
 }
 
 template <class Member>
-auto Of(Member ConfigModelC::* member) {
+auto Of(Member ConfigModelC::*member) {
     return [member](ConfigModelC& configuration) -> Member& { return configuration.*member; };
 }
 
 /// An element of one of the user-class tables.
 template <class Table>
-auto OfEntry(Table ConfigModelC::* table, int entry) {
-    return [table, entry](ConfigModelC& configuration) -> auto& { return (configuration.*table)[entry]; };
+auto OfEntry(Table ConfigModelC::*table, int entry) {
+    return [ table, entry ](ConfigModelC & configuration) -> auto& { return (configuration.*table)[entry]; };
 }
 
 constexpr int UserClassCount = 10;
@@ -103,9 +104,8 @@ std::vector<FieldT> BuildFields() {
                            &ConfigModelC::UserHzSets, &ConfigModelC::UserVSets, &ConfigModelC::UserSDSets}) {
             fields.push_back(Field(OfEntry(table, entry)));
         }
-        for (auto table : {&ConfigModelC::UserBaikakuTol, &ConfigModelC::UserKansokuTol,
-                           &ConfigModelC::UserVKakusaTol, &ConfigModelC::UserSDHalfSetTol,
-                           &ConfigModelC::UserSDSetTol}) {
+        for (auto table : {&ConfigModelC::UserBaikakuTol, &ConfigModelC::UserKansokuTol, &ConfigModelC::UserVKakusaTol,
+                           &ConfigModelC::UserSDHalfSetTol, &ConfigModelC::UserSDSetTol}) {
             fields.push_back(Field(OfEntry(table, entry)));
         }
         for (auto table : {&ConfigModelC::UserName, &ConfigModelC::UserComment}) {

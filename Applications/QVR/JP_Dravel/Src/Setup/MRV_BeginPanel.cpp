@@ -36,7 +36,7 @@ StringC NameOf(const std::array<Text, N>& names, int value) {
 constexpr std::array WeatherNames = {Text::WeatherFine, Text::WeatherCloudy, Text::WeatherRain, Text::WeatherSnow};
 constexpr std::array WindNames = {Text::WindCalm, Text::WindLight, Text::WindModerate, Text::WindFresh,
                                   Text::WindStrong};
-constexpr std::array ClassNames = {Text::Class1,  Text::Class2,    Text::Class3,    Text::Class4,      Text::OneSet,
+constexpr std::array ClassNames = {Text::Class1,  Text::Class2,    Text::Class3,     Text::Class4,      Text::OneSet,
                                    Text::TwoSets, Text::ThreeSets, Text::ClassRLSet, Text::ClassHalfSet};
 constexpr std::array ModeNames = {Text::ModeHzVDistance, Text::ModeHzV, Text::ModeHzOnly, Text::Vertical};
 constexpr std::array TypeNames = {Text::TypeAutomatic, Text::TypeGuided, Text::TypeManual};
@@ -109,8 +109,12 @@ void ViewLastSettingDlgC::BuildContent() {
     const auto count = [](int sets) { return StringC::Format(L"%d%s", sets, Text::SetsSuffix); };
     const StringC dashes = L" --";
 
-    const StringC hzSets = c.MeasMode == MeasureModeT::VOnly ? dashes : halfSet ? StringC(Text::HalfSet) : count(c.nHzSets);
-    const StringC vSets = c.MeasMode == MeasureModeT::HzOnly ? dashes : halfSet ? StringC(Text::HalfSet) : count(c.nVSets);
+    const StringC hzSets = c.MeasMode == MeasureModeT::VOnly ? dashes
+                           : halfSet                         ? StringC(Text::HalfSet)
+                                                             : count(c.nHzSets);
+    const StringC vSets = c.MeasMode == MeasureModeT::HzOnly ? dashes
+                          : halfSet                          ? StringC(Text::HalfSet)
+                                                             : count(c.nVSets);
     StringC sdSets = dashes;
     if (c.MeasMode == MeasureModeT::HzVDistance) {
         sdSets = halfSet ? StringC(c.nSDSets == 1 ? Text::OneShotPerTarget : Text::TwoShotsPerTarget)
@@ -135,13 +139,19 @@ void ViewLastSettingDlgC::BuildContent() {
         StringC::Format(L"%s : %s%s: %s\"", Text::SummaryType, PadRight(typeName, typeName.GetLength() == 2 ? 8 : 7),
                         Text::Difference, noAngleChecks ? StringC(L"--") : seconds(c.dKansokuTol)),
         StringC::Format(L"%s : %s%s: %s\"", Text::SummaryHzSets,
-                        PadRight(hzSets, c.MeasMode == MeasureModeT::VOnly ? 10 : halfSet ? 7 : 8), Text::Vertical,
-                        halfSet ? StringC(L"--") : seconds(c.dVKakusaTol)),
+                        PadRight(hzSets, c.MeasMode == MeasureModeT::VOnly ? 10
+                                         : halfSet                         ? 7
+                                                                           : 8),
+                        Text::Vertical, halfSet ? StringC(L"--") : seconds(c.dVKakusaTol)),
         StringC::Format(L"%s : %s%s:%smm", Text::SummaryVSets,
-                        PadRight(vSets, c.MeasMode == MeasureModeT::HzOnly ? 9 : halfSet ? 6 : 7),
+                        PadRight(vSets, c.MeasMode == MeasureModeT::HzOnly ? 9
+                                        : halfSet                          ? 6
+                                                                           : 7),
                         Text::SummaryFaceMeans, millimetres(c.dSDSetTol)),
         StringC::Format(L"%s  : %s%s:%smm", Text::SummaryDistanceSets,
-                        PadRight(sdSets, c.MeasMode != MeasureModeT::HzVDistance ? 9 : halfSet ? 8 : 6),
+                        PadRight(sdSets, c.MeasMode != MeasureModeT::HzVDistance ? 9
+                                         : halfSet                               ? 8
+                                                                                 : 6),
                         Text::SummaryTwoShots, millimetres(c.dSDHalfSetTol)),
     };
     for (const StringC& line : lines) {
@@ -551,9 +561,9 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
         bool createAppDb;
         double startTime, timeStamp;
     };
-    const BeforeT before = {m_model->GetDbApplicationRef(), m_model->GetDbApplicationRef_Setup(),
+    const BeforeT before = {m_model->GetDbApplicationRef(),    m_model->GetDbApplicationRef_Setup(),
                             m_model->GetDbOldApplicationRef(), m_model->GetCreateAppDbFlag(),
-                            m_model->GetStartTime(), m_model->GetTimeStamp()};
+                            m_model->GetStartTime(),           m_model->GetTimeStamp()};
     ODM::DbTransactionC transaction;
     transaction.Begin();
     bool created = CreateApplication() && CreateSetupApplication();

@@ -6,7 +6,6 @@
 #include "MRV_Screens.h"
 #include "MSR_Instrument.h"
 
-
 namespace MRV {
 namespace {
 
@@ -100,9 +99,8 @@ StringC GetCurrentJobName() {
 StepSelectionDialogC::StepSelectionDialogC(SetsModelC* model) {
     Verify(SetModel(model), "SetModel(pSetsModel)");
     SetTitle(Text::StepsTitle);
-    constexpr std::array<Text, LineCount> captions = {Text::StepLastSettings, Text::StepClass,
-                                                      Text::StepTolerances,   Text::StepAtmosphere,
-                                                      Text::StepStation,      Text::StepCoordinates};
+    constexpr std::array<Text, LineCount> captions = {Text::StepLastSettings, Text::StepClass,   Text::StepTolerances,
+                                                      Text::StepAtmosphere,   Text::StepStation, Text::StepCoordinates};
     for (int line = 0; line < LineCount; ++line) {
         m_lines[line] = AddCtrl(std::make_unique<GUI::CheckBoxCtrlC>(captions[line]));
         m_lines[line]->SetId(line + 1);
@@ -273,8 +271,8 @@ void ClassPageDialogC::LoadValues() {
 }
 
 void ClassPageDialogC::BuildPage() {
-    for (auto* connection : {&m_classConnection, &m_modeConnection, &m_typeConnection, &m_sdSetsConnection,
-                             &m_vSetsConnection}) {
+    for (auto* connection :
+         {&m_classConnection, &m_modeConnection, &m_typeConnection, &m_sdSetsConnection, &m_vSetsConnection}) {
         connection->reset();
     }
     for (auto& connection : m_toleranceConnections) {
@@ -309,16 +307,17 @@ void ClassPageDialogC::BuildClassView() {
     m_classConnection = Connect(this, &ClassPageDialogC::OnClassChanged);
     m_classConnection->Attach(m_classLine->GetChangeSubject());
 
-    m_modeLine = AddChoice(*this, Text::Mode, {Text::ModeHzVDistance, Text::ModeHzV, Text::ModeHzOnly, Text::ModeVOnly},
-                           2);
+    m_modeLine =
+        AddChoice(*this, Text::Mode, {Text::ModeHzVDistance, Text::ModeHzV, Text::ModeHzOnly, Text::ModeVOnly}, 2);
     m_modeLine->GetListValue().SetSelected(static_cast<int>(m_mode) - 1);
     m_modeConnection = Connect(this, &ClassPageDialogC::OnModeChanged);
     m_modeConnection->Attach(m_modeLine->GetChangeSubject());
 
     const ConfigModelC* configuration = GetConfigModel();
     const bool guidedTypes = configuration != nullptr && configuration->InstrumentFlag;
-    m_typeLine = guidedTypes ? AddChoice(*this, Text::Type, {Text::TypeAutomatic, Text::TypeGuided, Text::TypeManual}, 3)
-                             : AddChoice(*this, Text::Type, {Text::TypeManual}, 3);
+    m_typeLine = guidedTypes
+                     ? AddChoice(*this, Text::Type, {Text::TypeAutomatic, Text::TypeGuided, Text::TypeManual}, 3)
+                     : AddChoice(*this, Text::Type, {Text::TypeManual}, 3);
     m_typeLine->GetListValue().SetSelected(static_cast<int>(m_type) - 1);
     m_typeConnection = Connect(this, &ClassPageDialogC::OnTypeChanged);
     m_typeConnection->Attach(m_typeLine->GetChangeSubject());
@@ -373,10 +372,9 @@ void ClassPageDialogC::BuildCountLines() {
     if (IsClass(m_class, {1, 2, 3, 4})) {
         m_sdSetsLine = AddShown(*this, Text::DistanceSets, Text::TwoDistanceSets, 6);
     } else {
-        m_sdSetsLine =
-            IsClass(m_class, {9})
-                ? AddChoice(*this, Text::DistanceShots, {Text::OneShotPerTarget, Text::TwoShotsPerTarget}, 6)
-                : AddChoice(*this, Text::DistanceSets, {Text::OneDistanceSet, Text::TwoDistanceSets}, 6);
+        m_sdSetsLine = IsClass(m_class, {9})
+                           ? AddChoice(*this, Text::DistanceShots, {Text::OneShotPerTarget, Text::TwoShotsPerTarget}, 6)
+                           : AddChoice(*this, Text::DistanceSets, {Text::OneDistanceSet, Text::TwoDistanceSets}, 6);
         m_sdSetsLine->GetListValue().SetSelected(m_sdSets - 1);
         m_sdSetsConnection = Connect(this, &ClassPageDialogC::OnSDSetsChanged);
         m_sdSetsConnection->Attach(m_sdSetsLine->GetChangeSubject());
@@ -412,8 +410,8 @@ void ClassPageDialogC::BuildToleranceView() {
                              labels[index], index + 1);
         line->GetNumberValue().SetValue(ToleranceOf(m_class, tolerance));
         m_toleranceLines[index] = line;
-        m_toleranceConnections[index] = std::make_unique<GUI::CtrlConnectionC>(
-            boost::function<void(int, int)>([this, tolerance](int event, int) { OnToleranceChanged(tolerance, event); }));
+        m_toleranceConnections[index] = std::make_unique<GUI::CtrlConnectionC>(boost::function<void(int, int)>(
+            [this, tolerance](int event, int) { OnToleranceChanged(tolerance, event); }));
         m_toleranceConnections[index]->Attach(line->GetChangeSubject());
     }
     const auto lineOf = [&](ToleranceT tolerance) { return m_toleranceLines[static_cast<int>(tolerance)]; };
@@ -737,8 +735,9 @@ void ClassControllerC::ShowPage(int page) {
                         {Key::F5}});
         break;
     case ListPage:
-        SetKeys(*this,
-                {{Key::F1, Text::KeyOk}, {Key::F3, Text::KeyNew}, {Key::F4, Text::KeyEdit}, {Key::F5, Text::KeyDelete}});
+        SetKeys(
+            *this,
+            {{Key::F1, Text::KeyOk}, {Key::F3, Text::KeyNew}, {Key::F4, Text::KeyEdit}, {Key::F5, Text::KeyDelete}});
         break;
     case NamePage:
         SetKeys(*this, {{Key::F1, Text::KeyOk}, {Key::F3}, {Key::F4}, {Key::F5}});

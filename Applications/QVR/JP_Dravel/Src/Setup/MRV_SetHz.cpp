@@ -195,8 +195,7 @@ void DravelDialogC::OnIdListChanged(int event, int /*source*/) {
         return;
     }
     StringC next;
-    if (model->MyIdGenerator_GetNext(static_cast<unsigned short>(m_poIdListCtrl->GetListValue().GetSelected()),
-                                     next)) {
+    if (model->MyIdGenerator_GetNext(static_cast<unsigned short>(m_poIdListCtrl->GetListValue().GetSelected()), next)) {
         m_poPointIdCtrl->GetValue().Enter(next);
         model->SetPointId(next);
     }
@@ -263,8 +262,8 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
     case RMZ::StateT::Idle:
         m_bWatchActive = m_oMeasWatch.IsActive();
         if (m_bWatchActive) {
-            SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStopTracking)}, {Key::F2}, {Key::F3},
-                            {Key::F4, finishKey}});
+            SetKeys(*this,
+                    {{Key::F1, StringC(HFX::HostText::KeyStopTracking)}, {Key::F2}, {Key::F3}, {Key::F4, finishKey}});
         } else {
             SetKeys(*this, {{Key::F1, Text::KeyMeasure},
                             {Key::F2, Text::KeyDistance},
@@ -272,7 +271,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                             {Key::F4, finishKey}});
         }
         if (radialPage) {
-            SetKeys(*this, {{Key::ShiftF5, analyseKey}});
+            SetKeys(*this, {{Key::F5, Text::KeySets}, {Key::ShiftF5, analyseKey}});
         }
         break;
     case RMZ::StateT::Measuring:
@@ -280,6 +279,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                         {Key::F2},
                         {Key::F3, StringC(HFX::HostText::KeyStore)},
                         {Key::F4},
+                        {Key::F5},
                         {Key::ShiftF2},
                         {Key::ShiftF6}});
         if (radialPage) {
@@ -290,6 +290,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
         SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStop)},
                         {Key::F2, StringC(HFX::HostText::KeyPause)},
                         {Key::F3},
+                        {Key::F5},
                         {Key::ShiftF2},
                         {Key::ShiftF6}});
         break;
@@ -397,6 +398,12 @@ void SetHzControllerC::OnF4Pressed() {
     }
     if (ConfirmEnd() && StoreSettings()) {
         CloseController(Exit::Forward);
+    }
+}
+
+void SetHzControllerC::OnF5Pressed() {
+    if (GetActiveDialogId() == RadialPage && StoreSettings()) {
+        CloseController(Exit::Branch);
     }
 }
 

@@ -13,6 +13,6 @@ const CommandFactoryT CommandFactory;
 } // namespace
 
 HFX_START_FUNCTION int Start17387(int a, int b) {
-    return HFX::RunApplication(std::make_unique<MRV::SetsApplicationC>(), std::make_unique<HFX::DefaultExecuteTesterC>(),
-                               MRV::ApplicationId, a, b);
+    return HFX::RunApplication(std::make_unique<MRV::SetsApplicationC>(),
+                               std::make_unique<HFX::DefaultExecuteTesterC>(), MRV::ApplicationId, a, b);
 }

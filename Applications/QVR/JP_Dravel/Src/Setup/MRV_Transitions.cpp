@@ -2,6 +2,9 @@
 
 #include "MRV_Application.h"
 #include "MRV_BeginPanel.h"
+#include "MRV_Hub.h"
+#include "MRV_ReMeasSetting.h"
+#include "MRV_ReMeasureSurvey.h"
 #include "MRV_Screens.h"
 #include "MRV_SetHz.h"
 
@@ -13,17 +16,17 @@ namespace MRV {
 namespace {
 
 enum class ActionT {
-    Open,            ///< the target, created when it is not there, then shown
-    Renew,           ///< the target, always created anew, then shown
-    Show,            ///< the target, only when it is there
-    BackToRadial,    ///< the hub again, noting that the radial shots were left
-    Reset,           ///< a fresh begin panel, all other steps gone
-    Close,           ///< the application ends without asking
+    Open,         ///< the target, created when it is not there, then shown
+    Renew,        ///< the target, always created anew, then shown
+    Show,         ///< the target, only when it is there
+    BackToRadial, ///< the hub again, noting that the radial shots were left
+    Reset,        ///< a fresh begin panel, all other steps gone
+    Close,        ///< the application ends without asking
     CloseAfterAsking,
-    Cancel,          ///< the application ends from the begin panel, forgetting the job's lists
-    AbandonStation,  ///< the station step gives up the new station
-    DropBackSight,   ///< the orientation's observations are deleted, and the begin panel shown
-    EndHalfSurvey,   ///< asks, then finishes or deletes the half-set survey's observations, then ends
+    Cancel,         ///< the application ends from the begin panel, forgetting the job's lists
+    AbandonStation, ///< the station step gives up the new station
+    DropBackSight,  ///< the orientation's observations are deleted, and the begin panel shown
+    EndHalfSurvey,  ///< asks, then finishes or deletes the half-set survey's observations, then ends
     LeaveRadialShots,
     ChooseRadialStep,
     Nothing,
@@ -90,6 +93,7 @@ constexpr std::array Table = {
     RowT{K::ReMeasSurvey, Exit::Side, C::Open, K::ReMeasSetting},
 
     RowT{K::BeginPanel, Exit::Branch, C::Open, K::MeasuredData},
+    RowT{K::Orientation, Exit::Branch, C::Open, K::Hub},
     RowT{K::Hub, Exit::Branch, C::Show, K::Archive},
     RowT{K::SetChecks, Exit::Branch, C::Open, K::HalfDistance},
 
@@ -125,6 +129,9 @@ const std::map<int, FactoryT>& Factories() {
     static const std::map<int, FactoryT> factories = {
         {K::BeginPanel, Make<MRVBeginPanelControllerC>()},
         {K::Orientation, Make<SetHzControllerC>()},
+        {K::Hub, Make<HubControllerC>()},
+        {K::ReMeasSetting, Make<ReMeasSettingControllerC>()},
+        {K::ReMeasSurvey, Make<ReMeasSurveyControllerC>()},
     };
     return factories;
 }
