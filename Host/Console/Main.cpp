@@ -47,6 +47,8 @@ int Run(const ArgumentsT& arguments) {
     {
         HOST::Console::ScriptReaderC reader(session, std::cout, std::cerr);
         done = (!arguments.scene || RunFile(reader, arguments.scene->string())) && RunFile(reader, *arguments.script);
+        // While the reader still takes the assertion reports: closing may report too.
+        session.CloseApplication();
         done = done && !reader.HasFailed();
     }
     return done ? Exit::Done : Exit::Failed;

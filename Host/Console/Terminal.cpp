@@ -19,6 +19,7 @@
 #include <iostream>
 #include <langinfo.h>
 #include <sstream>
+#include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -45,8 +46,8 @@ constexpr wint_t Backspace = 127;
 constexpr wint_t CommandKey = ':';
 constexpr wint_t NextTargetKey = 't';
 
-constexpr const wchar_t* Help = L"F1-F6, Shift+F1-F6 (or Alt+1-6, F7-F12) | Esc | Tab next tab | arrows, Enter edit | "
-                                L": command | t next target | Esc in the menu quits";
+constexpr const wchar_t* Help =
+    L"F1-F6 Shift+F1-F6 (Alt+1-6 F7-F12) Esc Tab arrows Enter | : command | t next prism | Esc in the menu: quit";
 
 /// The function keys, as the terminal reports them. Terminals that keep F1 to F6 for themselves leave Alt+1 to Alt+6;
 /// F7 to F12 stand in for the shifted keys where Shift+F1 to Shift+F6 don't come through as F13 to F18.
@@ -614,6 +615,10 @@ void UseUtf8() {
 } // namespace
 
 int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        std::cerr << "fieldhost: without --script it needs a terminal\n";
+        return Exit::Failed;
+    }
     {
         std::ifstream in(scene);
         if (!in) {
@@ -631,6 +636,8 @@ int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
         const CursesC curses;
         TerminalC terminal(session);
         terminal.Run();
+        // While the terminal still takes the assertion reports: closing may report too.
+        session.CloseApplication();
         reports = terminal.GetReports();
     }
     for (const std::string& report : reports) {

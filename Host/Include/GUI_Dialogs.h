@@ -65,7 +65,6 @@ private:
     friend class CtrlC;
     friend class StandardDialogC;
     friend class TabbedDialogC;
-    friend class ControllerC;
     friend class HOST::Gui::FrameC;
 
     /// The line that has the focus; none when the page has no line that can be edited.

@@ -12,7 +12,8 @@ public:
     enum class eDevicesT { Internal = 0, Card = 1 };
 
     static eDevicesT GetCurrentDevice();
-    /// The folder of the device's jobs; it ends in "job/". Empty for a device that isn't there.
+    /// The folder of the device's jobs; it ends in "job/". Empty for a device that isn't there: the internal memory
+    /// always is, once the host has its data folder; a card when its folder is.
     static StringC GetDevicePath(eDevicesT device);
 };
 

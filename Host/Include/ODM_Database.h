@@ -90,7 +90,9 @@ private:
     QuantityT m_quantity = QuantityT::Length;
 };
 
-/// The keyed record of an application or a measurement. Copies share the record.
+/// The keyed record of an application or a measurement. Copies share the record. One taken from the job is the job's:
+/// each SetValue changes the job at once, inside the open transactions, and reading follows what the job holds, also
+/// after a rollback.
 class DbGenericResultC {
 public:
     /// A new, empty record, to be stored with a measurement.
@@ -100,7 +102,7 @@ public:
     void SetValue(const char* key, const DbValueC& value);
     /// False, with `value` as it was, when the key holds nothing.
     bool GetValue(const char* key, DbValueC& value) const;
-    /// Only for an application's record.
+    /// Only for an application's record; on any other it is an assertion report.
     void SetApplicationType(int type);
     /// Would tie the record to a line or an area; this host has none.
     void SetLink(int /*link*/) {}

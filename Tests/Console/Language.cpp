@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Field.h"
 #include "Gui/Active.h"
+#include "HFX_Commands.h"
 #include "RMZ_Measurement.h"
 
 namespace {
@@ -62,8 +63,8 @@ TEST_F(PrismField, WithoutWaitingTheNextCommandComesInMidProgram) {
 
 TEST_F(PrismField, ARestartedHostReloadsThePluginsAndReadsTheJobBack) {
     Do("target P1 30 40 3\naim P1\nstart 999\nkey F1\nanswer ok");
-    Restart();
-    // Unloading unregistered the command and loading registered it again: it starts as before.
+    // Unloading the plug-ins unregistered their commands, and loading them again registers them anew.
+    Restart([] { EXPECT_TRUE(HFX::CommandRegistryC::Instance().GetFactories().empty()); });
     Do("command 999");
     EXPECT_THAT(Screen(), testing::HasSubstr("2 readings"));
 }

@@ -117,6 +117,18 @@ TEST_F(ScreenTest, EscGoesBackAlongTheShownPagesAndFromTheMainPageClosesTheContr
     main->Close(GUI::CloseReason::Finished);
     HOST::Screen::AfterEvent();
     EXPECT_THAT(Journal::Take(), ElementsAre("main closed -1", "orient event 1 from 0", "main shown"));
+
+    // A page that was left is no page to go back to.
+    step->SetActiveDialog(1);
+    step->onEvent = [&](int page, int /*event*/) {
+        if (page == 1) {
+            step->SetActiveDialog(2);
+        }
+    };
+    Event(PressEsc());
+    Event(PressEsc());
+    EXPECT_THAT(Journal::Take(), ElementsAre("main closed 0", "side shown", "side closed 2", "orient event 2 from 1",
+                                             "last shown", "last closed 2", "orient event 2 from 2", "main shown"));
 }
 
 TEST_F(ScreenTest, AClosedSubControllerHandsTheScreenBackToItsOwnerOnItsLastPage) {

@@ -278,3 +278,31 @@ TEST_F(ScreenTest, AMessageBoxWaitsForTheObserverAndTimersWaitWithIt) {
     Event(PressKey(Key::F1));
     EXPECT_EQ(View().status, L"");
 }
+
+TEST_F(ScreenTest, ALongCallbackThatCountsOnALineIsDrawnAtABoundedRate) {
+    StepC* step = StartStep("export");
+    PageC* progress = step->Page(0, "progress");
+    auto* count = progress->AddCtrl(std::make_unique<GUI::TextCtrlC>(L"Line: 0"));
+    PageC* hidden = step->Page(1, "hidden");
+    auto* elsewhere = hidden->AddCtrl(std::make_unique<GUI::TextCtrlC>());
+    HOST::Screen::AfterEvent();
+    int drawn = 0;
+    std::wstring last;
+    HOST::Screen::SetRepaint([&] {
+        ++drawn;
+        last = View().lines.front().value.GetWide();
+    });
+
+    elsewhere->SetText(L"not on the screen");
+    EXPECT_EQ(drawn, 0);
+    constexpr int Lines = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int line = 1; line <= Lines; ++line) {
+        count->SetText(StringC::Format(L"Line: %d", line));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 1 + elapsed / HOST::Screen::RepaintInterval);
+    EXPECT_EQ(last.rfind(L"Line: ", 0), 0U);
+    HOST::Screen::SetRepaint({});
+}

@@ -6,6 +6,7 @@
 #include "Instrument/Simulator.h"
 #include "Store/JobStore.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -83,7 +84,8 @@ ODM::DbQVRMeasurementRefC ModelTest::Observe(const ODM::DbApplicationRefC& stati
     reading.SetV(shot.v);
     reading.SetFace(shot.face);
     reading.SetSlopeDistance(shot.distance);
-    reading.SetValidity(V::HzValid | V::VValid | (shot.distance > 0.0 ? V::DistanceValid : 0U), 0);
+    reading.SetValidity(shot.validity.value_or(V::HzValid | V::VValid | (shot.distance > 0.0 ? V::DistanceValid : 0U)),
+                        0);
     reading.SetReflectorHeight(1.5F);
     ODM::DbGenericResultC record;
     MRV::DbMRVMeasurementResultAccessorC result;
@@ -106,4 +108,23 @@ std::vector<std::wstring> ModelTest::StoredIds(const ODM::DbApplicationRefC& sta
         ids.push_back(each.GetRef()->GetPointId().GetWide());
     }
     return ids;
+}
+
+void ModelTest::RunSql(const std::string& sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(JobFile().c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    sqlite3_close_v2(connection);
+}
+
+int ModelTest::CountRows(const std::string& table) {
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(JobFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, ("SELECT count(*) FROM " + table).c_str(), -1, &statement, nullptr);
+    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(connection);
+    return count;
 }

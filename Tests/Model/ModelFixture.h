@@ -40,12 +40,17 @@ protected:
         /// 0 for none.
         double distance = 0.0;
         MRV::MeasureStatusT status = MRV::MeasureStatusT::Observed;
+        /// Which of the three values were measured; by default Hz, V, and the distance when there is one.
+        std::optional<unsigned> validity = std::nullopt;
         /// Anything else that the result record holds.
         std::function<void(MRV::DbMRVMeasurementResultAccessorC&)> write = {};
     };
     ODM::DbQVRMeasurementRefC Observe(const ODM::DbApplicationRefC& station, const ShotT& shot);
 
     std::vector<std::string> TakeAssertions();
+    /// Runs SQL on the job file past the host, as another program would: to make the job fail.
+    void RunSql(const std::string& sql);
+    int CountRows(const std::string& table);
     /// The identifiers of the station's stored observations, in storing order.
     std::vector<std::wstring> StoredIds(const ODM::DbApplicationRefC& station);
 

@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include "Instrument/Simulator.h"
+
 namespace {
 
 using MRV::FaceKindT;
@@ -247,6 +249,34 @@ TEST_F(ModelStateTest, TheIdentifierGeneratorKeepsTheHighestNumberOfEachSeries) 
     EXPECT_TRUE(Model().FsIdList_IfMeasured(L"P1"));
     Model().FsIdList_Delete(L"P1");
     EXPECT_FALSE(Model().FsIdList_IfMeasured(L"P1"));
+}
+
+TEST_F(ModelStateTest, ThePointIsFoundWhereSetOneSawItTurnedByTheSetsShiftInThePresentFace) {
+    MRV::MeasDataInfo faceII;
+    faceII.PointId = L"P1";
+    faceII.Hz = 3.5;
+    faceII.V = 4.8;
+    MRV::MeasDataInfo faceI = faceII;
+    faceI.Hz = 0.4;
+    faceI.V = 1.4;
+    Model().Rows = {faceII, faceI};
+    AddPoints({L"P1"});
+    Model().SetMeasuredSetNb(1);
+    Model().SetBackSightAngle(GEO::Pi / 2.0);
+
+    double hz = 0.0;
+    double v = 0.0;
+    Model().SearchAngle(hz, v);
+    EXPECT_DOUBLE_EQ(hz, 0.4 + GEO::Pi / 2.0) << "the face-I row of set 1";
+    EXPECT_DOUBLE_EQ(v, 1.4);
+
+    HOST::Simulator::SetFace(FaceKindT::FaceII);
+    Model().vecPoints_SetId(L"P2");
+    hz = 0.1;
+    v = 1.5;
+    Model().SearchAngle(hz, v);
+    EXPECT_DOUBLE_EQ(hz, 0.1 + GEO::Pi / 2.0 + GEO::Pi) << "no row: the given direction, shifted and in face II";
+    EXPECT_DOUBLE_EQ(v, GEO::FullCircle - 1.5);
 }
 
 } // namespace

@@ -86,6 +86,7 @@ const std::vector<KeyCaseT<S>> SettingKeys = {
     {"_EndTime", TypeT::Double, SETTING(GetEndTime), Value(0.0), std::nullopt},
     {"_ShotsNumber", TypeT::Short, SETTING(GetShotsNumber), Value(0L), Value(2L)},
 };
+#undef SETTING
 
 using R = DbMRVMeasurementResultAccessorC;
 #define RESULT(getter) [](const R& r) { return Got(r.getter()); }
@@ -114,6 +115,7 @@ const std::vector<KeyCaseT<R>> ResultKeys = {
     {"_strdTDate", TypeT::Double, RESULT(GetdtDate), Value(0.0), Value(0.0)},
     {"_ManualDistFlag", TypeT::Bool, RESULT(GetManualDistInputFlag), Value(false), std::nullopt},
 };
+#undef RESULT
 
 /// A stored value of the key's type that is neither its missing value nor its default.
 DbValueC Unusual(TypeT type) {

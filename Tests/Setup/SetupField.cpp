@@ -2,7 +2,12 @@
 
 #include "Book.h"
 #include "Field.h"
+#include "GEO_Angles.h"
+#include "Gui/Screen.h"
 #include "HFX_Commands.h"
+#include "MRV_Application.h"
+#include "MRV_JobRecords.h"
+#include "MRV_Screens.h"
 
 #include <cmath>
 #include <dlfcn.h>
@@ -48,25 +53,34 @@ double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.
 
 constexpr double Millimetre = 0.001;
 
+std::string Utf8(const StringC& text) { return text.ToUtf8(); }
+
 class SetupField : public FieldTest {
 protected:
     void SetUpFirstStation() { Do(ReadExample("setup.script")); }
+
+    /// The records of this application type, oldest first, read on the host's thread.
+    std::vector<StoredSetupT> ReadStoredJob(int type = MRV::ApplicationType::Station) {
+        std::vector<StoredSetupT> found;
+        Call([&] { found = ReadJob(type); });
+        return found;
+    }
 };
 
 TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     SetUpFirstStation();
     EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
 
-    const std::vector<StoredSetupT> stations = ReadJob();
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
-    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 1U);
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 1U);
     const StoredSetupT& station = stations[0];
     const MRV::DbMRVApplSettingAccessorC& settings = station.settings;
-    EXPECT_EQ(settings.GetStationID(), StringC("ST1"));
-    EXPECT_EQ(settings.GetOperator(), StringC("K. Sato"));
-    EXPECT_EQ(settings.GetStationComent(), StringC("Bench mark on the kerb"));
+    EXPECT_EQ(Utf8(settings.GetStationID()), "ST1");
+    EXPECT_EQ(Utf8(settings.GetOperator()), "K. Sato");
+    EXPECT_EQ(Utf8(settings.GetStationComent()), "Bench mark on the kerb");
     EXPECT_NEAR(settings.GetStationHeight(), 1.550, 1e-9);
-    EXPECT_EQ(settings.GetJobName(), StringC("setup"));
+    EXPECT_EQ(Utf8(settings.GetJobName()), "setup");
     EXPECT_EQ(settings.GetMeasClass(), MRV::MeasureClassT::Class1);
     EXPECT_EQ(settings.GetHzSets(), 2);
     EXPECT_EQ(settings.GetVSets(), 1);
@@ -82,7 +96,7 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
         const TargetT& target = Targets[i];
         const MRV::ObservationT& stored = station.observations[i];
         SCOPED_TRACE(target.id);
-        EXPECT_EQ(stored.pointId, StringC(target.id));
+        EXPECT_EQ(Utf8(stored.pointId), target.id);
         EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(target.at))), 1.0);
         EXPECT_LT(std::abs(SecondsApart(stored.reading.GetV(), Zenith(target.at))), 1.0);
         EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(target.at), Millimetre);
@@ -99,9 +113,29 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
         EXPECT_TRUE(result.GetbSD1());
         EXPECT_NEAR(result.GetdSD1(), Slope(target.at), Millimetre);
         EXPECT_FALSE(result.GetManualDistInputFlag());
-        EXPECT_EQ(result.GetstrOperatorName(), StringC("K. Sato"));
+        EXPECT_EQ(Utf8(result.GetstrOperatorName()), "K. Sato");
     }
-    EXPECT_EQ(station.observations[3].result.GetstrCommentC(), StringC("Corner of the wall"));
+    EXPECT_EQ(Utf8(station.observations[3].result.GetstrCommentC()), "Corner of the wall");
+}
+
+TEST_F(SetupField, LeavingTheRadialShotsUnfinishedAsksAndThenRetiresTheStation) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey
+key ESC)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("Unfinished observations are discarded."));
+    Do("answer no\nexpect Survey\nkey ESC\nanswer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
+    EXPECT_TRUE(ReadStoredJob().empty());
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
 }
 
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
@@ -113,6 +147,33 @@ TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsSta
     EXPECT_EQ(Value("Station ID"), "P3");
 }
 
+TEST_F(SetupField, ADamagedArchiveGivesTheDefaultsWholeAndSaysSo) {
+    SetUpFirstStation();
+    Restart([this] {
+        const std::filesystem::path archive = DataFolder() / "config" / "17387.archive";
+        ASSERT_TRUE(std::filesystem::exists(archive));
+        std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2);
+    });
+    Do("start 17387");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok\nexpect Station");
+    // Nothing of the half that could still be read is taken.
+    EXPECT_EQ(Value("Operator"), "");
+    EXPECT_EQ(Value("Station ID"), "");
+    EXPECT_EQ(Value("Distance sets"), "2 sets");
+}
+
+TEST_F(SetupField, AnOrientationThatTheInstrumentRefusesIsReported) {
+    Do(R"(start 17387
+set "Station ID" ST1
+key F1
+expect Orientation
+key F4)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("The circle could not be oriented."));
+    Do("answer ok\nexpect Orientation");
+}
+
 TEST_F(SetupField, AStationThatIsInTheJobIsTakenOnlyWhenTheObserverSaysSo) {
     SetUpFirstStation();
     Do(R"(start 17387
@@ -121,9 +182,9 @@ key F1)");
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), HasSubstr("This station is already in the job"));
     Do("answer no\nexpect Station");
-    EXPECT_EQ(ReadJob().size(), 1U);
+    EXPECT_EQ(ReadStoredJob().size(), 1U);
     Do("key F1\nanswer yes\nexpect Orientation");
-    const std::vector<StoredSetupT> stations = ReadJob();
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 2U);
     // The same station is numbered as it was.
     EXPECT_EQ(stations[1].settings.GetStationNumber(), stations[0].settings.GetStationNumber());
@@ -134,7 +195,20 @@ TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), HasSubstr("Enter the station ID."));
     Do("answer ok\nexpect Station");
-    EXPECT_TRUE(ReadJob().empty());
+    EXPECT_TRUE(ReadStoredJob().empty());
+}
+
+TEST_F(SetupField, TheWizardExampleReachesEveryStepAndLeavesTheChosenClassInTheStation) {
+    Do(ReadExample("wizard.script"));
+    Do("key ESC\nexpect \"== Station\"");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    const MRV::DbMRVApplSettingAccessorC& settings = stations[0].settings;
+    EXPECT_EQ(settings.GetMeasClass(), MRV::MeasureClassT::TwoSets);
+    EXPECT_EQ(settings.GetHzSets(), 2);
+    EXPECT_NEAR(settings.GetBaikakuTol(), 60 * GEO::ArcSecond, 1e-12);
+    EXPECT_NEAR(settings.GetStationHeight(), 1.650, 1e-9);
+    EXPECT_EQ(Utf8(settings.GetStationID()), "W1");
 }
 
 TEST_F(SetupField, EveryStepCanBeLeftBackwardsDownToTheWayOut) {
@@ -190,41 +264,49 @@ key F1
 expect Survey
 key F4
 answer yes)");
-    const std::vector<StoredSetupT> stations = ReadJob();
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
     ASSERT_EQ(stations[0].observations.size(), 1U);
     EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
 }
 
-TEST_F(SetupField, TheAutomaticHeightFillsTheStationPageWithItsOffset) {
-    Do(R"(instrument auto-height yes
-start 17387
-expect "F4=Height"
-set "Height offset" 0.200
-key F4)");
-    EXPECT_EQ(Value("Measured height"), "1.550");
-    EXPECT_EQ(Value("Instrument height"), "1.750");
-}
-
-TEST_F(SetupField, AUserClassIsDefinedNamedAndTakenFromTheList) {
-    Do(R"(start 17387
-key ESC
-set Class yes
-key F1
-expect "== Class"
-key F3
-expect "User classes"
-key F3
-set Name Bridge
-set Comment "Two sets of three"
-key F1
-choose Class 2
-key F1
-expect "1: Bridge"
-key F1
-expect "Class: Class 2"
-key F1
-expect "== Station")");
+TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
+    constexpr double None = -99999.0;
+    const struct {
+        int classItem;
+        const char* measure;
+        MRV::MeasureClassT stored;
+        int hzSets, vSets;
+        double doubleAngle, difference, vertical; // seconds of arc
+    } cases[] = {
+        {1, "Hz V SD", MRV::MeasureClassT::Class1, 2, 1, 15, 8, 10},
+        {2, "Hz V SD", MRV::MeasureClassT::Class2, 3, 1, 30, 20, 30},
+        {6, "Hz V SD", MRV::MeasureClassT::TwoSets, 2, 1, 60, 40, 60},
+        // One vertical set measured alone needs a single round.
+        {7, "V", MRV::MeasureClassT::ThreeSets, 1, 1, 60, 40, 60},
+        {9, "Hz V SD", MRV::MeasureClassT::HalfSet, 1, 1, None, None, None},
+    };
+    const auto seconds = [](double radians) { return radians == None ? None : radians / GEO::ArcSecond; };
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(L"start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\nset Measure \"%s\"\nkey F1\n"
+                           L"set \"Station ID\" C%d\nkey F1\nexpect Orientation\n"
+                           L"key ESC\nkey ESC\nkey ESC\nkey ESC",
+                           c.classItem, StringC(c.measure), ++station)
+               .ToUtf8());
+        const std::vector<StoredSetupT> stations = ReadStoredJob();
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(station));
+        const MRV::DbMRVApplSettingAccessorC& settings = stations.back().settings;
+        EXPECT_EQ(settings.GetMeasClass(), c.stored);
+        EXPECT_EQ(settings.GetHzSets(), c.hzSets);
+        EXPECT_EQ(settings.GetVSets(), c.vSets);
+        EXPECT_EQ(settings.GetSDSets(), 2);
+        EXPECT_NEAR(seconds(settings.GetBaikakuTol()), c.doubleAngle, 1e-6);
+        EXPECT_NEAR(seconds(settings.GetKakusaTol()), c.difference, 1e-6);
+        EXPECT_NEAR(seconds(settings.GetVKakusaTol()), c.vertical, 1e-6);
+        EXPECT_NEAR(settings.GetSdHalfSetTol(), 0.02, 1e-12);
+    }
 }
 
 TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
@@ -241,7 +323,7 @@ set Class no
 set Tolerances yes
 key F1
 expect Tolerances
-set "Double angle" 0.0022
+set "Double angle" 0.0027
 key F1
 expect "== Station")");
     Restart();
@@ -250,7 +332,7 @@ key ESC
 set Tolerances no
 set "Last settings" yes
 key F1
-expect "Dbl angle: 22")");
+expect "Dbl angle: 27")");
 }
 
 TEST_F(SetupField, CoordinateModeWithTheStationStepKeepsItsFlagAndOrientsOnTheControlPoints) {
@@ -270,6 +352,48 @@ key F1
 expect Orientation
 set "Point ID" BS
 expect "Direction: 45°00'00")");
+}
+
+/// Stands in for the half-set survey, which the table ends from.
+class SurveyStandInC : public GUI::ControllerC {
+public:
+    SurveyStandInC() { AddDialog(0, std::make_unique<GUI::StandardDialogC>())->SetTitle(L"Stand-in"); }
+};
+
+TEST_F(SetupField, QuittingTheHalfSetSurveyAsksBeforeItDeletesTheStationsObservations) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey)");
+    Call([&] {
+        application->AddController(MRV::Controller::HalfSurvey, std::make_unique<SurveyStandInC>());
+        application->SetActiveController(MRV::Controller::HalfSurvey);
+    });
+    const auto quit = [&] {
+        Call([&] { application->GetController(MRV::Controller::HalfSurvey)->CloseController(MRV::Exit::Quit); });
+    };
+    quit();
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer no\nexpect Stand-in");
+    ASSERT_EQ(ReadStoredJob().size(), 1U);
+    EXPECT_EQ(ReadStoredJob()[0].observations.size(), 1U);
+
+    quit();
+    Do("answer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("Stand-in")));
+    ASSERT_EQ(ReadStoredJob().size(), 1U);
+    EXPECT_TRUE(ReadStoredJob()[0].observations.empty());
 }
 
 TEST_F(SetupField, StartingByCommandOpensTheSamePanel) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory> // Screen.h uses it without including it
-
 #include "Gui/Screen.h"
 
 #include <optional>

@@ -16,14 +16,18 @@ SessionC::SessionC(const InstallationT& installation, const std::filesystem::pat
 }
 
 SessionC::~SessionC() {
+    CloseApplication();
+    Simulator::Shutdown();
+    m_plugins.reset();
+    JobStore::Close();
+}
+
+void SessionC::CloseApplication() const {
     if (Screen::IsApplicationOpen()) {
         Screen::CloseApplication();
     }
     // Whatever the application left for after the event goes now, while its code is still loaded.
     Screen::AfterEvent();
-    Simulator::Shutdown();
-    m_plugins.reset();
-    JobStore::Close();
 }
 
 } // namespace HOST::Console

@@ -18,9 +18,11 @@ public:
     SessionC(const InstallationT& installation, const std::filesystem::path& dataFolder);
     SessionC(const SessionC&) = delete;
     SessionC& operator=(const SessionC&) = delete;
-    /// Closes an open application in good order (an open box is answered with No), then stops the instrument,
-    /// unloads the plug-ins and closes the jobs.
+    /// Closes an open application, then stops the instrument, unloads the plug-ins and closes the jobs.
     ~SessionC();
+
+    /// Closes an open application in good order: an open box is answered with No, and nothing asks.
+    void CloseApplication() const;
 
     const PluginsC& GetPlugins() const { return *m_plugins; }
 

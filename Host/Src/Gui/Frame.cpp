@@ -283,9 +283,8 @@ GUI::DialogC* FrameC::ShownContent() {
     return page;
 }
 
-int FrameC::PageBefore(GUI::ControllerC& controller, int id) {
+int FrameC::PageBefore(GUI::ControllerC& controller) {
     auto& trail = controller.m_trail;
-    trail.erase(std::find(trail.begin(), trail.end(), id), trail.end());
     while (!trail.empty() && controller.GetDialog(trail.back()) == nullptr) {
         trail.pop_back();
     }
@@ -296,6 +295,9 @@ void FrameC::Leave(GUI::ControllerC& controller, int reason) {
     const int id = controller.m_chosenPage;
     const bool finished = reason == GUI::CloseReason::Finished;
     ClosePage(controller, finished ? GUI::CloseReason::Finished : GUI::CloseReason::Left);
+    // The page is no longer one to come back to.
+    auto& trail = controller.m_trail;
+    trail.erase(std::find(trail.begin(), trail.end(), id), trail.end());
     controller.OnDialogEvent(id, finished ? GUI::PageEvent::Finished : GUI::PageEvent::Left);
     if (State().active != &controller || controller.m_pageShown || controller.m_deleted) {
         return;
@@ -303,7 +305,7 @@ void FrameC::Leave(GUI::ControllerC& controller, int reason) {
     // The controller neither closed nor showed anything: a side page goes back to where it was shown from; the main
     // page, when left, closes its controller, and when it finished it stays.
     if (id != MainPage(controller)) {
-        ShowPage(controller, PageBefore(controller, id));
+        ShowPage(controller, PageBefore(controller));
     } else if (!finished) {
         Close(controller, GUI::HostExit::Left);
     } else {

@@ -96,7 +96,8 @@ private:
     static void OpenDialog(GUI::DialogC& page);
     static void CloseDialog(GUI::DialogC& page, int reason);
     static void OpenTab(GUI::TabbedDialogC& page, int previous);
-    static int PageBefore(GUI::ControllerC& controller, int id);
+    /// The latest page on the trail that is still there, else the main page.
+    static int PageBefore(GUI::ControllerC& controller);
     static int MainPage(const GUI::ControllerC& controller);
 };
 

@@ -63,8 +63,8 @@ ViewT Capture();
 std::optional<std::string> PressKey(GUI::Key key);
 std::optional<std::string> PressEsc();
 std::optional<std::string> NextTab();
-/// Moves the focus to the line with this caption and enters the value there: text, a number (angles as D.MMSS), a
-/// list item's text, or yes or no for a check box.
+/// Enters the value in the line with this caption, which then has the focus: text, a number (angles as D.MMSS), a
+/// list item's text, or yes or no for a check box. A value that is refused changes nothing.
 std::optional<std::string> Enter(const StringC& caption, const StringC& value);
 /// The n-th item of the list with this caption, from 1.
 std::optional<std::string> Choose(const StringC& caption, int n);

@@ -377,9 +377,9 @@ std::int64_t JobC::NewId(TableT table) {
     return id;
 }
 
-void JobC::Fail() const {
+void JobC::Fail() {
     const StringC reason = m_connection != nullptr ? sqlite3_errmsg(m_connection) : "";
-    const_cast<JobC*>(this)->NoteLostTransaction();
+    NoteLostTransaction();
     throw ODM::DbErrorC(StringC::Format(StringC(HFX::HostText::JobStorageFailed), m_name, reason).ToUtf8());
 }
 

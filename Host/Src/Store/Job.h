@@ -35,8 +35,6 @@ const std::map<std::string, ODM::DbValueC>& ValuesOf(const ODM::DbGenericResultC
 std::string EncodeRecord(const std::map<std::string, ODM::DbValueC>& values);
 std::map<std::string, ODM::DbValueC> DecodeRecord(const std::string& bytes, const StringC& jobName);
 
-class JobC;
-
 /// A cached statement, bound and stepped once per use. It is reset when the use ends.
 class StatementC {
 public:
@@ -98,13 +96,14 @@ public:
     StatementC Prepare(const std::string& sql);
     /// The first row of the table's row `id`, read by `sql` with the id bound to ?1; throws when it is gone.
     StatementC Row(const std::string& sql, std::int64_t id);
-    /// Runs a change of the row `id`, bound to ?1 after the other values; throws when the row is gone.
+    /// Runs a change of one row; throws when there was no such row, since it was deleted or rolled back.
     void Change(StatementC& statement);
     /// A row id that no row of the table has had since the job was opened, so that a reference to a row that was
     /// rolled back never names a newer one.
     std::int64_t NewId(TableT table);
 
-    [[noreturn]] void Fail() const;
+    /// Throws what SQLite reported on the last call.
+    [[noreturn]] void Fail();
     [[noreturn]] void Refuse(HFX::HostText text) const;
 
     template <class Object>

@@ -1,6 +1,7 @@
 #include "HFX_Jobs.h"
 #include "Store/Job.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -202,6 +203,11 @@ DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const 
         }
         return "?" + std::to_string(parameters.size());
     };
+    // A class holds many points of a job, a point identifier or a station few: the class index is for a query by class
+    // alone, and a unary plus keeps the planner off it otherwise.
+    const bool narrower = std::any_of(filters.GetFilters().begin(), filters.GetFilters().end(), [](const auto& filter) {
+        return !std::holds_alternative<DbTechPointCoordinateClassFilterC>(filter);
+    });
     for (const auto& filter : filters.GetFilters()) {
         conditions += conditions.empty() ? " WHERE " : " AND ";
         if (const auto* byClass = std::get_if<DbTechPointCoordinateClassFilterC>(&filter)) {
@@ -209,7 +215,7 @@ DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const 
             for (const Class passing : HOST::Store::PassingClasses(byClass->coordinateClass)) {
                 list += (list.empty() ? "" : ", ") + next(static_cast<std::int64_t>(passing));
             }
-            conditions += "tp.class IN (" + list + ")";
+            conditions += (narrower ? "+tp.class IN (" : "tp.class IN (") + list + ")";
         } else if (const auto* byApplication = std::get_if<DbTechPointApplicationFilterC>(&filter)) {
             conditions += "tp.application = " + next(job.IdOf(byApplication->application));
         } else if (const auto* byId = std::get_if<DbTechPointIdFilterC>(&filter)) {

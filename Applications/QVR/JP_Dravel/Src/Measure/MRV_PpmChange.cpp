@@ -1,6 +1,5 @@
 #include "MRV_PpmChange.h"
 
-#include "HFX_Commands.h"
 #include "MAT_Atmosphere.h"
 #include "MRV_Screens.h"
 #include "MSR_Instrument.h"

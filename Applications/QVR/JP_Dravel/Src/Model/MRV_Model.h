@@ -153,22 +153,29 @@ public:
     SetsModelDataC& operator=(const SetsModelDataC&) = default;
     virtual ~SetsModelDataC();
 
+    /// The station being observed: every search, deletion and store works under it.
     ODM::DbApplicationRefC DbApplicationRef;
     ODM::DbApplicationRefC DbApplicationRef_Setup;
+    /// The station before this one, whose back sight a distance run reads.
     ODM::DbApplicationRefC DbOldApplicationRef;
+    /// The station in force before a radial-shot station was made.
     ODM::DbApplicationRefC LastDbApplicationRef;
     ODM::DbApplicationRefC DravelDbApplicationRef;
+    /// The observation stored last, which the delete-last key takes back.
     ODM::DbQVRMeasurementRefC refLastMeasureMent;
     ZKTVersionT ZKTVersion = ZKTVersionT::Version2;
     bool LogFile = false;
     bool RemeasureFlag = false;
+    /// The operator and date, and the atmosphere, go into the next result record.
     bool BasicMatterB = false;
     bool BasicMatterC = false;
     MeasureTypeT RemeasMode = MeasureTypeT::Automatic;
     ReMeasSetT RemeasSet = ReMeasSetT::AllSets;
     double TimeStamp = 0.0;
+    /// Sets finished; a new row belongs to set MeasuredSetNb + 1.
     short MeasuredSetNb = 0;
     bool FirstHalfSet = true;
+    /// The turn of the circle from one set to the next.
     double BackSightAngle = 0.0;
     bool AllDistFlag = true;
     ODM::DbTechnicalPointRefC StationPoint;
@@ -176,8 +183,10 @@ public:
     short ShowTypeflag = 0;
     bool Twoshotsflag = true;
     bool TwoshotsflagInHalfSet = true;
+    /// The first of two distance shots, until the record step.
     double Sd1 = 0.0;
     short CurrentSetsNum = 0;
+    /// The kind of run, and the kind before the result step changed it.
     DistMeasureT DistMeas = DistMeasureT::Sets;
     DistMeasureT DistMeas_ = DistMeasureT::Sets;
     double StartTime = 0.0;
@@ -191,8 +200,10 @@ public:
     bool ReachLastFlag = true;
     double CurrentOrientAngle = 0.0;
     double CurrentOrientVAngle = 0.0;
+    /// No station has been set up in this run yet.
     bool First = true;
     short HalfSetNo = 0;
+    /// The face the next measurement needs.
     FaceKindT DesignatedFace = FaceKindT::FaceI;
     bool PressDistFlag = false;
     short RLSetNo = 0;
@@ -205,7 +216,9 @@ public:
     bool RemeasInvalidFlag = true;
     bool BSUsePrismFlag = true;
     bool RemeasDataDelFlag = false;
+    /// The application of the last run may still be given up.
     bool CreateAppDbFlag = true;
+    /// A distance is measured to the back sight.
     bool BackSightSDFlag = true;
     double OrientationDist = 0.0;
     bool SDShowActiveFlag = false;
@@ -215,9 +228,11 @@ public:
     bool DravelBackFlag = false;
     StringC LastPointId;
     bool ZLTEnableFlag = false;
+    /// The next radial-shot survey starts a radial-shot station of its own.
     bool NewDravelFlag = true;
     StringC LastDravelPointId;
     bool FixDistanceRowFlag = false;
+    /// While a list is not empty its cursor names an entry.
     std::vector<SetInfo> vecSets;
     unsigned short vecSetsPos = 0;
     std::vector<PointInfo> vecPoints;
@@ -681,7 +696,8 @@ private:
                      UTL::SourceT where = UTL::SourceT::Here());
     void AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& application,
                         DbMRVApplSettingAccessorC& settings);
-    void OpenBlock(const StaBlockInfo& block);
+    /// False, with nothing opened, when the rows would not fit.
+    bool OpenBlock(const StaBlockInfo& block);
 
     UTL::RefPtrC<ConfigModelC> m_config;
     OBS::SubjectC m_subject;

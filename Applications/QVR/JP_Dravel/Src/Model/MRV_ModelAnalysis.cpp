@@ -224,11 +224,12 @@ void SetsModelC::SearchStationMeasData(ODM::DbApplicationRefC application, ODM::
     });
 }
 
-void SetsModelC::OpenBlock(const StaBlockInfo& station) {
+bool SetsModelC::OpenBlock(const StaBlockInfo& station) {
     const std::size_t first = FsRows.size();
     const auto rows = static_cast<std::size_t>(std::max<short>(station.RowCount, 0));
+    // Rows are numbered in 16 bits.
     if (!Verify(first + rows < static_cast<std::size_t>(SHRT_MAX), "FsRows.size() < SHRT_MAX")) {
-        return;
+        return false;
     }
     StaBlockInfo block = station;
     block.FirstRow = static_cast<short>(first);
@@ -236,6 +237,7 @@ void SetsModelC::OpenBlock(const StaBlockInfo& station) {
     CurBlock = static_cast<short>(Blocks.size());
     Blocks.push_back(std::move(block));
     FsRows.resize(first + rows);
+    return true;
 }
 
 void SetsModelC::AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& application,
@@ -260,8 +262,7 @@ void SetsModelC::AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplica
     bool runArmed = true;
     std::optional<std::size_t> block;
     const auto open = [&](bool observed) {
-        if (observed) {
-            OpenBlock(station);
+        if (observed && OpenBlock(station)) {
             block = Blocks.size() - 1;
         }
     };
@@ -310,7 +311,7 @@ void SetsModelC::AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplica
             return Walk::On;
         }
         CurRow = static_cast<short>(Blocks[*block].FirstRow + target - 1);
-        FsRowInfo& row = FsRows.at(static_cast<std::size_t>(CurRow));
+        FsRowInfo& row = FsRows[static_cast<std::size_t>(CurRow)];
         row.PointId = observation.pointId;
         row.Hr = reading.GetReflectorHeight();
         if (hz) {

@@ -12,11 +12,12 @@ namespace MRV {
 
 SetsApplicationC::SetsApplicationC() {
     SetApplicationId(ApplicationId);
-    auto* configuration = new ConfigModelC();
-    auto* model = new SetsModelC(configuration);
-    Verify(SetModel(model), "GUI::ModelHandlerC::SetModel(pModel)");
-    AddController(Controller::Archive, std::make_unique<ArchiveControllerC>(configuration));
-    AddController(Controller::BeginPanel, std::make_unique<MRVBeginPanelControllerC>(this, model), true);
+    // Both models are counted: the handlers that take them below keep them for the whole run.
+    const UTL::RefPtrC<ConfigModelC> configuration(new ConfigModelC());
+    const UTL::RefPtrC<SetsModelC> model(new SetsModelC(configuration.Get()));
+    Verify(SetModel(model.Get()), "GUI::ModelHandlerC::SetModel(pModel)");
+    AddController(Controller::Archive, std::make_unique<ArchiveControllerC>(configuration.Get()));
+    AddController(Controller::BeginPanel, std::make_unique<MRVBeginPanelControllerC>(this, model.Get()), true);
 }
 
 SetsApplicationC::~SetsApplicationC() = default;

@@ -25,7 +25,7 @@ private:
 
 /// Whether the measuring screens use a display mask, and which one. The configuration changes only when the page is
 /// accepted.
-class DisplayMaskDialog : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+class DisplayMaskDialog : public OBS::CommandC, public GUI::StandardDialogC, public GUI::ModelHandlerC {
 public:
     DisplayMaskDialog(ConfigModelC* configuration, GUI::ControllerC* parent);
 

@@ -21,6 +21,9 @@ constexpr double RoundingBias = 0.5000001;
 
 int Rounded(double value) { return static_cast<int>(std::trunc(value + RoundingBias)); }
 
+/// The atmosphere step's one page.
+constexpr int AtmospherePage = 1;
+
 /// The standard air of the distance meter.
 constexpr double StandardTemperature = 12.0;
 constexpr double StandardPressure = 1013.25;
@@ -51,7 +54,7 @@ PPMControllerC::PPMControllerC(SetsModelC* model) : m_model(model) {
     air.Read();
     m_model->SetPressure(air.GetPressure());
     m_model->SetTemperature(air.GetTemperature());
-    m_page = AddDialog(1, std::make_unique<PpmChangeDialogC>(model));
+    m_page = AddDialog(AtmospherePage, std::make_unique<PpmChangeDialogC>(model));
     using GUI::Key;
     SetKeys(*this, {{Key::F1, Text::KeyOk},
                     {Key::F2},
@@ -67,7 +70,7 @@ PPMControllerC::PPMControllerC(SetsModelC* model) : m_model(model) {
 
 void PPMControllerC::OnActivate() {
     m_standardAir = false;
-    SetActiveDialog(1);
+    SetActiveDialog(AtmospherePage);
 }
 
 void PPMControllerC::OnF5Pressed() {

@@ -51,7 +51,7 @@ int AutoHeightErrorToken(const ATH::AutoHeightMsgT& message);
 
 /// The first screen of a run: it leads through the set-up steps that the observer chose, creates the new station in
 /// the job and closes with Exit::Forward, after which the orientation follows.
-class MRVBeginPanelControllerC : public GUI::ControllerC, public MeasurementC, public OBS::CommandC {
+class MRVBeginPanelControllerC : public OBS::CommandC, public GUI::ControllerC, public MeasurementC {
 public:
     /// The begin panel's own pages and steps, numbered apart from the application's controllers.
     enum : int { StepPage = 1, LastSettingsPage = 2, StationPage = 3 };

@@ -37,7 +37,7 @@ private:
 bool StoreStepSelection(const StepSelectionDialogC& page);
 
 /// Page 3 of the begin panel: job, operator, station, instrument height, comment, centring and distance sets.
-class StationPageDialogC : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+class StationPageDialogC : public OBS::CommandC, public GUI::StandardDialogC, public GUI::ModelHandlerC {
 public:
     explicit StationPageDialogC(SetsModelC* model);
 
@@ -156,7 +156,7 @@ public:
 
 private:
     ConfigModelC* m_configuration;
-    std::array<GUI::ComboLineCtrlC*, 10> m_lines{};
+    std::array<GUI::ComboLineCtrlC*, ConfigModelC::UserClassCount> m_lines{};
 };
 
 /// Name and comment of the current user class.

@@ -22,6 +22,9 @@ constexpr double OrientationWait = 1.0;
 /// A bound on the readings taken meanwhile, whatever the clock does.
 constexpr int OrientationPolls = 100;
 
+/// The guard that stands before every measurement of the controller.
+constexpr int MeasuringGuard = 0;
+
 /// The marks of the control points that an orientation in coordinate mode goes by.
 namespace Role {
 enum : int { None = 0, Station = 1, BackSight = 2 };
@@ -218,7 +221,7 @@ void SetHzControllerC::Init(SetsModelC* model) {
     MeasurementC::SetModel(model);
     m_poSetHzPage = AddDialog(OrientationPage, std::make_unique<SetHzDialogC>(model, this));
     SetActiveDialog(OrientationPage);
-    Verify(AddGuardController(0, CreateMeasStartController(RMZ::MSF_Null)),
+    Verify(AddGuardController(MeasuringGuard, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( 0 , CreateMeasStartController(RMZ::MSF_Null) )");
     m_oWatchConnection.Attach(m_oMeasWatch.GetSubject());
 }
@@ -476,9 +479,15 @@ bool SetHzControllerC::StoreSettings() {
     });
 }
 
-void SetHzControllerC::OnDialogEvent(int pageId, int /*event*/) {
+void SetHzControllerC::OnDialogEvent(int pageId, int event) {
     if (pageId == OrientationPage) {
         CloseController(Exit::Backward);
+    } else if (event == GUI::PageEvent::Left) {
+        // The observer chose to leave the round unfinished: the station no longer counts.
+        if (SetsModelC* model = GetSetsModel()) {
+            model->DeleteApplication();
+        }
+        CloseController(Exit::Forward);
     }
 }
 

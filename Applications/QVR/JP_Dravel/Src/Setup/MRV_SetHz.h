@@ -13,7 +13,7 @@ namespace MRV {
 /// Page 0 of the orientation: the direction to set on the back sight (radians), the back sight's identifier, its
 /// code and whether its distance is measured. In coordinate mode the direction is the azimuth between the control
 /// points named like the station and like the back sight.
-class SetHzDialogC : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+class SetHzDialogC : public OBS::CommandC, public GUI::StandardDialogC, public GUI::ModelHandlerC {
 public:
     /// The distance choice's keys.
     enum : int { WithDistance = 0, AnglesOnly = 1 };
@@ -45,7 +45,7 @@ private:
 
 /// Page 1 of the orientation: the radial shots stored from the new station before the sets begin, with the
 /// identifiers that the job's numbered series propose.
-class DravelDialogC : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+class DravelDialogC : public OBS::CommandC, public GUI::StandardDialogC, public GUI::ModelHandlerC {
 public:
     DravelDialogC(SetsModelC* model, GUI::ControllerC* controller);
 
@@ -74,7 +74,7 @@ private:
 
 /// Orients the circle on the back sight and stores its observation, then the radial shots of page 1; F4 there
 /// finishes the station's first round.
-class SetHzControllerC : public GUI::ControllerC, public MeasurementC, public OBS::CommandC {
+class SetHzControllerC : public OBS::CommandC, public GUI::ControllerC, public MeasurementC {
 public:
     enum : int { OrientationPage = 0, RadialPage = 1 };
 

@@ -54,6 +54,7 @@ void ViewMeasuredDataDialogC::BuildDialog() {
     SetTitle(Text::MeasuredDataTitle);
     auto chooser = HFX::CtrlFactoryC::Instance().CreateCtrl(HFX::CtrlKindT::JobChooser);
     chooser->SetId(Line::Job);
+    chooser->SetLabel(Text::Job);
     JobLine = dynamic_cast<HFX::JobComboBoxC*>(AddCtrl(std::move(chooser)));
     if (JobLine != nullptr) {
         JobConnection.Attach(JobLine->GetChangeSubject());

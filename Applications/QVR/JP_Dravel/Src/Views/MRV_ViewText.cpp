@@ -3,6 +3,7 @@
 #include "GEO_Angles.h"
 #include "MRV_Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -69,9 +70,27 @@ std::optional<int> CircularMean(const std::vector<int>& directions) {
     return Wrap(FloorDiv(2 * sum + count, 2 * count));
 }
 
+/// The characters that the instrument's fixed font draws two columns wide: Japanese and Korean script, CJK ideographs
+/// and the full-width forms.
+constexpr std::pair<wchar_t, wchar_t> WideRanges[] = {
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+};
+
+int ColumnsOf(const StringC& text) {
+    int columns = 0;
+    for (const wchar_t character : text.GetWide()) {
+        const bool wide = std::any_of(std::begin(WideRanges), std::end(WideRanges), [character](const auto& range) {
+            return character >= range.first && character <= range.second;
+        });
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 StringC Joined(const StringC& left, const StringC& right, int width) {
     StringC line = left;
-    const int blanks = width - right.GetLength() - left.GetLength();
+    const int blanks = width - ColumnsOf(right) - ColumnsOf(left);
     for (int i = 0; i < blanks; ++i) {
         line += L" ";
     }
@@ -86,13 +105,13 @@ public:
           m_firstRows(FirstRowsOfTargets(model.Rows, m_station ? m_station->ForsightPtNum : 0)) {}
 
     bool HasData() const { return m_station != nullptr && !m_rows.empty(); }
-    const StaInfo& Info() const { return *m_station; }
     const std::vector<MeasDataInfo>& Rows() const { return m_rows; }
     int Targets() const { return m_station->ForsightPtNum; }
     bool Is(MeasureClassT measureClass) const { return m_station->MeasClass == measureClass; }
     bool Is(MeasureModeT mode) const { return m_station->MeasMode == mode; }
-    int HzSets() const { return static_cast<unsigned short>(m_station->nHzSets); }
-    int VSets() const { return static_cast<unsigned short>(m_station->nVSets); }
+    /// No class has more than MaxSets; a damaged count looks at no more.
+    int HzSets() const { return std::min<int>(static_cast<unsigned short>(m_station->nHzSets), MaxSets); }
+    int VSets() const { return std::min<int>(static_cast<unsigned short>(m_station->nVSets), MaxSets); }
 
     /// The set to look in: every set is one round in a half-set or RL station.
     SetChoiceT Set(int set) const {
@@ -120,7 +139,6 @@ public:
     int Seconds(double angle) const { return ConvertAngle2Seconds(m_model.GetResolutionAngle(angle)); }
     StringC Dms(double angle) const { return m_model.GetDegMinSecString(m_model.GetResolutionAngle(angle)); }
     double Distance(double metres) const { return m_model.GetResolutionDist(metres); }
-    const SetsModelC& Model() const { return m_model; }
 
 private:
     const SetsModelC& m_model;

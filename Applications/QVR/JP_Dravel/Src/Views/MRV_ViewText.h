@@ -20,7 +20,8 @@ namespace MRV {
 inline constexpr int FullCircleSeconds = 1296000;
 /// Stored directions above this (radians) mark a reading that was not taken; the marker itself is 1000.0.
 inline constexpr double NotObservedAbove = 500.0;
-/// The characters of every view line: left text, blanks, right text.
+/// The columns of every view line: left text, blanks, right text. A Japanese character takes two, so that the right
+/// texts line up under each other whatever the names.
 inline constexpr int ViewLineWidth = 32;
 /// Shown in place of a mean that no set entered.
 inline constexpr const wchar_t* NoValueText = L"-----";
@@ -45,7 +46,7 @@ StringC GetAveDegMinSecString(int sum, int count);
 /// value / count rounded half away from zero; count is above 0.
 int CalcRoundAve(int value, int count);
 
-/// One view line: left, blanks up to ViewLineWidth characters, right. A pair that is too long is joined as it is.
+/// One view line: left, blanks up to ViewLineWidth columns, right. A pair that is too long is joined as it is.
 StringC FormatOutput(const StringC& left, const StringC& right);
 
 /// Metres a + b in whole millimetres, each rounded half up; the 5e-9 keeps the sum off a rounding edge.
