@@ -2,8 +2,10 @@
 
 #include "MRV_Application.h"
 #include "MRV_BeginPanel.h"
+#include "MRV_Result.h"
 #include "MRV_Screens.h"
 #include "MRV_SetHz.h"
+#include "MRV_ViewResult.h"
 
 #include <array>
 #include <functional>
@@ -125,6 +127,8 @@ const std::map<int, FactoryT>& Factories() {
     static const std::map<int, FactoryT> factories = {
         {K::BeginPanel, Make<MRVBeginPanelControllerC>()},
         {K::Orientation, Make<SetHzControllerC>()},
+        {K::SetChecks, Make<ResultControllerC>()},
+        {K::ResultView, Make<ViewResultControllerC>()},
     };
     return factories;
 }
