@@ -5,12 +5,14 @@
 #include "MRV_Hub.h"
 #include "MRV_ReMeasSetting.h"
 #include "MRV_ReMeasureSurvey.h"
+#include "MRV_Result.h"
 #include "MRV_Screens.h"
 #include "MRV_SetHz.h"
 #include "MRV_ViewAve.h"
 #include "MRV_ViewDirInfo.h"
 #include "MRV_ViewMeasuredData.h"
 #include "MRV_ViewRaw.h"
+#include "MRV_ViewResult.h"
 
 #include <array>
 #include <functional>
@@ -140,6 +142,8 @@ const std::map<int, FactoryT>& Factories() {
         {K::DirectionInfo, Make<ViewDirInfoControllerC>()},
         {K::RawView, Make<ViewRawControllerC>()},
         {K::AverageView, Make<ViewAveControllerC>()},
+        {K::SetChecks, Make<ResultControllerC>()},
+        {K::ResultView, Make<ViewResultControllerC>()},
     };
     return factories;
 }
