@@ -221,3 +221,152 @@ TEST_F(SetsField, TheExampleWalksBothSetsAsTheSceneLies) {
 }
 
 } // namespace
+
+namespace {
+
+class GuidedSets : public SetsField {
+protected:
+    /// F1 at each target until the walk asks or tells something.
+    void PressUntilBox() {
+        for (int step = 0; step < 40 && !IsBoxOpen(); ++step) {
+            Do("key F1");
+        }
+        ASSERT_TRUE(IsBoxOpen());
+    }
+    void Press(int times) {
+        for (int i = 0; i < times; ++i) {
+            Do("key F1");
+        }
+    }
+    static int CountSet(int set) {
+        int count = 0;
+        for (const MRV::ObservationT& observation : ReadWalk().walked) {
+            count += observation.result.GetSetsNumber() == set ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    EXPECT_THAT(Screen(), HasSubstr("1 set(s) measured. Go on with the next?"));
+    // Set 2 starts in face II on the back sight; P2 is pushed 20 mm north, across its line of sight, while it is
+    // observed in that face.
+    Do("answer yes");
+    Press(2);
+    Do("target P2 990.020 2075.000 49.200\nkey F1\ntarget P2 990.000 2075.000 49.200");
+    PressUntilBox();
+    Do("expect \"All sets are measured.\"\nanswer ok");
+    {
+        const WalkT walk = ReadWalk();
+        const MRV::ObservationT& moved = walk.latest.at({2, 2, 3});
+        const double reduced = moved.reading.GetHz() - walk.latest.at({2, 2, 1}).reading.GetHz();
+        // 20 mm across a sight of 76 m: 54".
+        EXPECT_GT(std::abs(SecondsApart(reduced, Azimuth(Targets[2].at))), 40.0);
+    }
+
+    ToSettings();
+    Start(3, 2);
+    PressUntilBox();
+    Do("expect \"The set is measured.\"\nanswer ok");
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    int again = 0;
+    for (const MRV::ObservationT& observation : walk.walked) {
+        if (observation.result.GetRemeasNo() == 2) {
+            ++again;
+            EXPECT_EQ(observation.result.GetSetsNumber(), 2);
+            EXPECT_EQ(observation.result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+        }
+    }
+    EXPECT_EQ(again, 2 * TargetCount);
+}
+
+TEST_F(GuidedSets, StoppingBetweenSetsAndResumingWalksTheRestOnItsOwnCircle) {
+    SetUpStation(2, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("answer no\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(2), 0);
+    Start(1, 2);
+    PressUntilBox();
+    Do("expect \"2 set(s) measured.\"\nanswer yes");
+    PressUntilBox();
+    Do("expect \"All sets are measured.\"\nanswer ok");
+    ExpectSetsAsTheSceneLies(ReadWalk(), 3);
+}
+
+TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("answer yes");
+    Press(2);
+    ASSERT_EQ(CountSet(2), 2);
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(CountSet(2), 1);
+    // Only one observation can be taken back.
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    // The walk turned back to P1, in face II: measuring goes on there.
+    EXPECT_EQ(Value("Point ID"), "P1");
+    Do("key F1");
+    ASSERT_EQ(CountSet(2), 2);
+    EXPECT_EQ(ReadWalk().latest.count({2, 2, 2}), 1U);
+
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(2), 0);
+    EXPECT_EQ(CountSet(1), 2 * TargetCount);
+}
+
+TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"");
+    EXPECT_TRUE(Offers("F1") && Offers("F4") && Offers("F6"));
+    Do("key F1\nexpect \"Automatic aiming found no prism.\"");
+    Do("key F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"Automatic aiming found no prism.\"");
+    // The prism is put back; with aiming off the observer aims and measures it, and the instrument walks on.
+    Do("target P2 990.000 2075.000 49.200\nkey F4\nexpect \"Point ID: P2\"\naim P2\nkey F1");
+    WalkAll(1);
+    ExpectSetsAsTheSceneLies(ReadWalk(), 2);
+}
+
+struct RunCaseT {
+    int classItem;
+    int setNumber;
+    int faces;
+    const char* end;
+};
+
+class RunWalks : public SetsField, public testing::WithParamInterface<RunCaseT> {};
+
+TEST_P(RunWalks, WalkTheTargetsOnceToTheEndOfTheList) {
+    const RunCaseT c = GetParam();
+    SetUpStation(c.classItem, 1);
+    ToSettings();
+    Start(1, 1);
+    Do(std::string("expect \"") + c.end + "\"\nanswer ok");
+    const WalkT walk = ReadWalk();
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(c.faces * TargetCount));
+    for (int k = 1; k <= TargetCount; ++k) {
+        for (int face = 1; face <= c.faces; ++face) {
+            EXPECT_EQ(walk.latest.count({c.setNumber, face, k}), 1U) << Targets[k - 1].id << " face " << face;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
+                         testing::Values(RunCaseT{8, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{9, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
+                         [](const testing::TestParamInfo<RunCaseT>& info) {
+                             return "Class" + std::to_string(info.param.classItem);
+                         });
+
+} // namespace
