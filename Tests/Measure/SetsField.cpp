@@ -370,3 +370,49 @@ INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
                          });
 
 } // namespace
+
+namespace {
+
+TEST_F(SetsField, Set2MeasuredAgainAloneByHandIsOrientedOnlyAtItsStart) {
+    SetUpStation(1, 1);
+    ToSettings();
+    Start(1, 3);
+    WalkAll(3);
+    ToSettings();
+    Start(3, 3);
+    // Set 2 alone starts in face II, where the walk of all sets left the telescope.
+    EXPECT_THAT(WalkOn(3), HasSubstr("The set is measured."));
+    Do("answer ok");
+    // Oriented again on its closing back sight in face I, the set's face I directions would be off by twice the
+    // collimation.
+    ExpectSetsAsTheSceneLies(ReadWalk(), 2);
+}
+
+TEST_F(SetsField, TheSettingsOfferEachSetAndWhatItTakesAgain) {
+    SetUpStation(2, 1);
+    ToSettings();
+    Do("choose Sets 4\nexpect \"Sets: 3 sets\"\nexpect \"Take Hz: Yes\"\nexpect \"Take distance: No\"");
+    Do("choose Sets 2\nexpect \"Take distance: Yes\"");
+    // Class 2 has three sets, and no more.
+    EXPECT_TRUE(Try("choose Sets 5").has_value());
+}
+
+TEST_F(SetsField, ABackSightAloneIsNoSet) {
+    Do(R"(station 1000.000 2000.000 51.550
+target BS 1120.000 2000.000 52.100
+start 17387
+set "Station ID" ST1
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+expect "Point BS stored"
+key F5)");
+    ToSettings();
+    Do("key F1\nexpect \"Sets need the back sight and at least one more target.\"\nanswer ok\nexpect \"Measure sets\"");
+}
+
+} // namespace
