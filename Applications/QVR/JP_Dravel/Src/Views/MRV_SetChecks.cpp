@@ -194,17 +194,19 @@ std::optional<int> VerticalSpread(const SetTableT& table, int sets) {
     sets = std::min<int>(ClampSets(sets), static_cast<int>(table.size()));
     std::optional<double> least;
     std::optional<double> most;
+    bool anyRead = false;
     for (int set = 0; set < sets; ++set) {
         for (const TargetSetT& readings : table[static_cast<std::size_t>(set)]) {
             const std::optional<double> total = VerticalTotal(readings);
             if (!total) {
                 return std::nullopt;
             }
+            anyRead = anyRead || readings.v[FaceI];
             least = least ? std::min(*least, *total) : *total;
             most = most ? std::max(*most, *total) : *total;
         }
     }
-    if (!least) {
+    if (!anyRead) {
         return std::nullopt;
     }
     return std::abs(SetsModelC::CalcVAnglediference(*most, *least));
