@@ -347,6 +347,10 @@ TEST_F(ResultChecksTest, EachClassAndKindOfRunMakesItsOwnChecks) {
          false, false},
         {"V only", MeasureClassT::Class1, DistMeasureT::Sets, MeasureModeT::VOnly, 2, true, false, false, true, false,
          false, false},
+        {"no distance sets", MeasureClassT::OneSet, DistMeasureT::Sets, MeasureModeT::HzVDistance, 0, true, false, true,
+         true, false, false, false},
+        {"RL run without distance sets", MeasureClassT::OneSet, DistMeasureT::RLSetRun, MeasureModeT::HzVDistance, 0,
+         true, false, true, true, true, true, false},
     };
     for (const CaseT& each : cases) {
         SCOPED_TRACE(each.what);
@@ -356,7 +360,7 @@ TEST_F(ResultChecksTest, EachClassAndKindOfRunMakesItsOwnChecks) {
         run.mode = each.mode;
         run.sdSets = each.sdSets;
         run.twoShots = each.twoShots;
-        const MRV::SetChecksT checks = MRV::CheckSets(run, ClassOneBook());
+        MRV::SetChecksT checks = MRV::CheckSets(run, ClassOneBook());
         EXPECT_EQ(checks.doubleAngle.IsMade(), each.doubleAngle);
         EXPECT_EQ(checks.difference.IsMade(), each.doubleAngle);
         EXPECT_EQ(checks.oneSet.IsMade(), each.oneSet);
@@ -364,6 +368,10 @@ TEST_F(ResultChecksTest, EachClassAndKindOfRunMakesItsOwnChecks) {
         EXPECT_EQ(checks.twoShots.IsMade(), each.twoShotsMade);
         EXPECT_EQ(checks.faceMeans.IsMade(), each.faceMeans);
         EXPECT_EQ(checks.twoShotsBlank, each.blank);
+        // Without vertical sets there is no vertical check.
+        run.vSets = 0;
+        checks = MRV::CheckSets(run, ClassOneBook());
+        EXPECT_FALSE(checks.vertical.IsMade());
     }
 }
 

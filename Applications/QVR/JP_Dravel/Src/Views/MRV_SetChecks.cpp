@@ -232,7 +232,8 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
     const bool sets = run.run == DistMeasureT::Sets;
     const bool halfSetRun = run.run == DistMeasureT::HalfSetRun;
     const bool halfSetClass = run.measureClass == MeasureClassT::HalfSet;
-    const bool distances = run.mode == MeasureModeT::HzVDistance;
+    // A run of sets measures distances only in its mode and with distance sets.
+    const bool distances = run.mode == MeasureModeT::HzVDistance && run.sdSets > 0;
     const int hzSets = sets ? ClampSets(run.hzSets) : 1;
     const int vSets = ClampSets(run.vSets);
     const int targets = run.Targets();
@@ -264,7 +265,7 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
     }
 
     // Zenith angles.
-    if (!halfSetClass && !halfSetRun && !(sets && run.mode == MeasureModeT::HzOnly)) {
+    if (!halfSetClass && !halfSetRun && !(sets && run.mode == MeasureModeT::HzOnly) && vSets > 0) {
         checks.vertical = Made(LimitSeconds(run.verticalLimit), VerticalSpread(table, vSets));
     }
 
