@@ -194,17 +194,19 @@ std::optional<int> VerticalSpread(const SetTableT& table, int sets) {
     sets = std::min<int>(ClampSets(sets), static_cast<int>(table.size()));
     std::optional<double> least;
     std::optional<double> most;
+    bool anyRead = false;
     for (int set = 0; set < sets; ++set) {
         for (const TargetSetT& readings : table[static_cast<std::size_t>(set)]) {
             const std::optional<double> total = VerticalTotal(readings);
             if (!total) {
                 return std::nullopt;
             }
+            anyRead = anyRead || readings.v[FaceI];
             least = least ? std::min(*least, *total) : *total;
             most = most ? std::max(*most, *total) : *total;
         }
     }
-    if (!least) {
+    if (!anyRead) {
         return std::nullopt;
     }
     return std::abs(SetsModelC::CalcVAnglediference(*most, *least));
@@ -230,7 +232,8 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
     const bool sets = run.run == DistMeasureT::Sets;
     const bool halfSetRun = run.run == DistMeasureT::HalfSetRun;
     const bool halfSetClass = run.measureClass == MeasureClassT::HalfSet;
-    const bool distances = run.mode == MeasureModeT::HzVDistance;
+    // A run of sets measures distances only in its mode and with distance sets.
+    const bool distances = run.mode == MeasureModeT::HzVDistance && run.sdSets > 0;
     const int hzSets = sets ? ClampSets(run.hzSets) : 1;
     const int vSets = ClampSets(run.vSets);
     const int targets = run.Targets();
@@ -262,7 +265,7 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
     }
 
     // Zenith angles.
-    if (!halfSetClass && !halfSetRun && !(sets && run.mode == MeasureModeT::HzOnly)) {
+    if (!halfSetClass && !halfSetRun && !(sets && run.mode == MeasureModeT::HzOnly) && vSets > 0) {
         checks.vertical = Made(LimitSeconds(run.verticalLimit), VerticalSpread(table, vSets));
     }
 
