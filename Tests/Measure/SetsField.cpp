@@ -92,13 +92,12 @@ protected:
         Do(script.str());
     }
 
-    /// From the hub by the set checks, which offer the sets to be observed, to their settings.
+    /// From the hub, or from the set checks that a walk ends on, to the settings of the sets to be observed.
     void ToSettings() {
-        Do("key F1");
-        if (Screen().find("Set checks") != std::string::npos) {
-            Do("key F3");
+        if (Screen().find("== Set checks") == std::string::npos) {
+            Do("key F1\nexpect \"== Set checks\"");
         }
-        Do("expect \"Measure sets\"");
+        Do("key F3\nexpect \"Measure sets\"");
     }
 
     /// Chooses the sets and the method, and starts on the back sight.
@@ -267,11 +266,16 @@ TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
         // 20 mm across a sight of 76 m: 54".
         EXPECT_GT(std::abs(SecondsApart(reduced, Azimuth(Targets[2].at))), 40.0);
     }
+    Do("expect \"== Set checks\"");
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9]+ *OVER"));
 
     ToSettings();
     Start(3, 2);
     PressUntilBox();
-    Do("expect \"The set is measured.\"\nanswer ok");
+    Do("expect \"The set is measured.\"\nanswer ok\nexpect \"== Set checks\"");
+    // The checks judge what the job holds: set 2 as it was measured again.
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9] *OK"));
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Obs. diff *: *8 *[0-9] *OK"));
     const WalkT walk = ReadWalk();
     ExpectSetsAsTheSceneLies(walk, 2);
     int again = 0;
