@@ -420,3 +420,67 @@ key F5)");
 }
 
 } // namespace
+
+namespace {
+
+/// The coordinates that the job holds for a point as computed, if any.
+std::optional<SDI::PositionC> ComputedPosition(const StringC& id) {
+    std::optional<SDI::PositionC> found;
+    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        ODM::DbTechnicalPointFilterListC filters;
+        filters.Add(ODM::DbTechPointIdFilterC{id});
+        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
+        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
+            found = points.GetRef()->GetCoordinates().GetPosition();
+        }
+    });
+    return found;
+}
+
+TEST_F(SetsField, InCoordinateModeTheFinishedStationStoresItsForeSightsWhereTheSceneHasThem) {
+    std::ostringstream script;
+    script << "station 1000.000 2000.000 51.550\njob coords\ninstrument collimation " << Collimation
+           << "\ninstrument index " << Index << "\ncontrol ST1 1000.000 2000.000 50.000\n"
+           << "control BS 1120.000 2000.000 52.100\n";
+    for (const TargetT& target : Targets) {
+        script << "target " << target.id << " " << target.at.x << " " << target.at.y << " " << target.at.h << "\n";
+    }
+    script << R"(start 17387
+key ESC
+set "From control points" yes
+set Station yes
+key F1
+expect "== Station"
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect "Point BS stored"
+)";
+    for (int k = 1; k < TargetCount; ++k) {
+        script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
+    }
+    script << "key F5\nexpect \"Station and targets\"";
+    Do(script.str());
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+    Do("expect \"== Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    for (int k = 1; k < TargetCount; ++k) {
+        SCOPED_TRACE(Targets[k].id);
+        const std::optional<SDI::PositionC> computed = ComputedPosition(Targets[k].id);
+        ASSERT_TRUE(computed.has_value());
+        // 3 mm at 100 m, in plan and height; the targets' height on the pole is 0.
+        const SiteT& at = Targets[k].at;
+        const double tolerance = 0.003 * std::hypot(at.x - Axis.x, at.y - Axis.y) / 100.0;
+        EXPECT_NEAR(computed->GetX(), at.x, tolerance);
+        EXPECT_NEAR(computed->GetY(), at.y, tolerance);
+        EXPECT_NEAR(computed->GetH(), at.h, tolerance);
+    }
+}
+
+} // namespace
