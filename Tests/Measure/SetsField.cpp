@@ -484,3 +484,22 @@ expect "Point BS stored"
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
+    Do(ReadExample("remeasure.script"));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    // The moved reading stays in the job beside the one that replaces it.
+    int moved = 0;
+    for (const MRV::ObservationT& observation : walk.walked) {
+        moved += observation.result.GetSetsNumber() == 2 && observation.result.GetForsightNo() == 3 &&
+                         observation.reading.GetV() > GEO::Pi
+                     ? 1
+                     : 0;
+    }
+    EXPECT_EQ(moved, 2);
+}
+
+} // namespace
