@@ -2,11 +2,36 @@
 
 #include <algorithm>
 #include <climits>
-#include <iconv.h>
 #include <memory>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+
+/// Windows' own table of the Japanese office code page.
+constexpr UINT CodePage932 = 932;
+
+void AppendConverted(std::string& narrow, wchar_t character) {
+    char bytes[MB_LEN_MAX];
+    BOOL replaced = FALSE;
+    // A lone half of a surrogate pair, or a character CP932 lacks, becomes '?' as it does through iconv.
+    const int length =
+        WideCharToMultiByte(CodePage932, WC_NO_BEST_FIT_CHARS, &character, 1, bytes, sizeof bytes, nullptr, &replaced);
+    if (length <= 0 || replaced) {
+        narrow += '?';
+        return;
+    }
+    narrow.append(bytes, static_cast<std::size_t>(length));
+}
+
+#else
 
 iconv_t GetConverter() {
     static const std::unique_ptr<void, int (*)(iconv_t)> converter = [] {
@@ -32,6 +57,8 @@ void AppendConverted(std::string& narrow, wchar_t character) {
         narrow += '?';
     }
 }
+
+#endif
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "HFX_Config.h"
 
+#include "HFX_Controls.h"
+#include "RMZ_SurveyModel.h"
+
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
 #include "Store/JobStore.h"
@@ -10,7 +13,13 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace HFX {
 
@@ -22,9 +31,25 @@ std::filesystem::path ArchivePath(int appId) {
 
 void Tell(const StringC& text) { ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::General, text); }
 
+int OpenToWrite(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+#endif
+}
+
+int FlushToMedium(int file) {
+#ifdef _WIN32
+    return ::_commit(file);
+#else
+    return ::fsync(file);
+#endif
+}
+
 /// Writes the whole file and forces it onto the medium; false with errno set when that fails.
 bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = OpenToWrite(path);
     if (file < 0) {
         return false;
     }
@@ -42,7 +67,7 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
         }
         written += static_cast<std::size_t>(step);
     }
-    if (::fsync(file) != 0) {
+    if (FlushToMedium(file) != 0) {
         const int error = errno;
         ::close(file);
         errno = error;
@@ -51,13 +76,15 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
     return ::close(file) == 0;
 }
 
-/// The rename itself lasts only once the folder is on the medium too.
-void SyncFolder(const std::filesystem::path& folder) {
+/// The rename itself lasts only once the folder is on the medium too; Windows' file system journals it itself.
+void SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
+#ifndef _WIN32
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle >= 0) {
         ::fsync(handle);
         ::close(handle);
     }
+#endif
 }
 
 } // namespace
@@ -129,8 +156,24 @@ void AppConfigControllerC::OnF1Pressed() {
 }
 
 void AppConfigControllerC::OnF3Pressed() {
-    if (m_configuration.Get() != nullptr && !m_configuration->GetDisplayMask().IsEmpty()) {
-        Tell(StringC::Format(HostText::MaskContents, m_configuration->GetDisplayMask()));
+    if (m_configuration.Get() == nullptr) {
+        return;
+    }
+    const StringC& mask = m_configuration->GetDisplayMask();
+    for (int index = 0; index < DisplayMaskListC::Count; ++index) {
+        if (DisplayMaskListC::GetMaskName(index) == mask) {
+            // The mask's own page names its lines.
+            const UTL::RefPtrC<RMZ::SurveyModelC> readings(new RMZ::SurveyModelC);
+            const DisplayMaskDialogC page(index, readings.Get());
+            StringC lines;
+            for (const GUI::CtrlC* line : page.GetCtrls()) {
+                if (const auto* caption = dynamic_cast<const GUI::ComboLineCtrlC*>(line)) {
+                    lines += (lines.IsEmpty() ? StringC() : StringC(L", ")) + caption->GetLabel();
+                }
+            }
+            Tell(StringC::Format(HostText::MaskContents, mask, lines));
+            return;
+        }
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 
 using HOST::Store::JobC;
 using HOST::Store::StatementC;

@@ -1,0 +1,23 @@
+# cmake -DOBJDUMP=... -DLIBRARY=... -DSTART=... -P CheckExports.cmake
+# A plug-in's DLL must export its start function and nothing else: the host finds it by that one name.
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${LIBRARY}")
+endif()
+# The name pointer table lists one "[index] name" line for each exported name, and ends at an empty line.
+string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+if(start LESS 0)
+    message(FATAL_ERROR "${LIBRARY} exports nothing")
+endif()
+string(SUBSTRING "${dump}" ${start} -1 table)
+string(FIND "${table}" "\n\n" end)
+string(SUBSTRING "${table}" 0 ${end} table)
+string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+set(names "")
+foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "^\t\\[ *[0-9]+\\] " "" name "${entry}")
+    list(APPEND names ${name})
+endforeach()
+if(NOT "${names}" STREQUAL "${START}")
+    message(FATAL_ERROR "${LIBRARY} exports \"${names}\" instead of ${START} alone")
+endif()
