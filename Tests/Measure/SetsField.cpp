@@ -344,6 +344,7 @@ TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
 
 struct RunCaseT {
     int classItem;
+    int method;
     int setNumber;
     int faces;
     const char* end;
@@ -355,22 +356,32 @@ TEST_P(RunWalks, WalkTheTargetsOnceToTheEndOfTheList) {
     const RunCaseT c = GetParam();
     SetUpStation(c.classItem, 1);
     ToSettings();
-    Start(1, 1);
-    Do(std::string("expect \"") + c.end + "\"\nanswer ok");
+    Start(1, c.method);
+    EXPECT_THAT(WalkOn(c.method), HasSubstr(c.end));
+    Do("answer ok");
     const WalkT walk = ReadWalk();
     EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(c.faces * TargetCount));
     for (int k = 1; k <= TargetCount; ++k) {
         for (int face = 1; face <= c.faces; ++face) {
-            EXPECT_EQ(walk.latest.count({c.setNumber, face, k}), 1U) << Targets[k - 1].id << " face " << face;
+            SCOPED_TRACE(testing::Message() << Targets[k - 1].id << " face " << face);
+            ASSERT_EQ(walk.latest.count({c.setNumber, face, k}), 1U);
+            const double reduced = walk.latest.at({c.setNumber, face, k}).reading.GetHz() -
+                                   walk.latest.at({c.setNumber, face, 1}).reading.GetHz();
+            EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 1.5);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
-                         testing::Values(RunCaseT{8, MRV::SetNumber::RLSet, 2, "All sets are measured."},
-                                         RunCaseT{9, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
+                         testing::Values(RunCaseT{8, 1, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 2, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 3, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
                          [](const testing::TestParamInfo<RunCaseT>& info) {
-                             return "Class" + std::to_string(info.param.classItem);
+                             return "Class" + std::to_string(info.param.classItem) + "Method" +
+                                    std::to_string(info.param.method);
                          });
 
 } // namespace
