@@ -514,3 +514,30 @@ TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SetsField, TheMapSettingsOpenOnTheLastTabAndKeepTheirOptionsUnlessConfirmed) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F6\nkey F6\nkey F6\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nexpect \"Point IDs: Yes\"");
+    // F6 leaves them as the end of the observation does, after asking.
+    Do("choose \"Point IDs\" 2\nkey F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"[Map]\"");
+    Do("key SHIFT+F2\nexpect \"Point IDs: Yes\"");
+    Do("choose \"Point IDs\" 2\nkey F1\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"Point IDs: No\"\nkey F1");
+    // Back on the target, where measuring goes on.
+    Do("key F6\nexpect \"[Target]\"\nkey F1\nexpect \"Point BS stored\"");
+}
+
+TEST_F(SetsField, StoringWithoutADistanceAsksForOneFirst) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point BS stored\"\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F2\nkey F3\nexpect \"Point P1 stored\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored + 1);
+}
+
+} // namespace
