@@ -294,14 +294,16 @@ TEST_F(GuidedSets, StoppingBetweenSetsAndResumingWalksTheRestOnItsOwnCircle) {
     ToSettings();
     Start(1, 2);
     PressUntilBox();
-    Do("answer no\nexpect \"Measure sets\"");
-    EXPECT_EQ(CountSet(2), 0);
-    Start(1, 2);
+    Do("expect \"1 set(s) measured.\"\nanswer yes");
     PressUntilBox();
-    Do("expect \"2 set(s) measured.\"\nanswer yes");
+    Do("expect \"2 set(s) measured.\"\nanswer no\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(3), 0);
+    // The circle now reads set 2's orientation; set 3 starts in face I on the back sight, turned by another 60°.
+    Start(1, 2);
     PressUntilBox();
     Do("expect \"All sets are measured.\"\nanswer ok");
     ExpectSetsAsTheSceneLies(ReadWalk(), 3);
+    EXPECT_EQ(CountSet(3), 2 * TargetCount);
 }
 
 TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
