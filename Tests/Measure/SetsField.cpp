@@ -284,6 +284,10 @@ TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
             ++again;
             EXPECT_EQ(observation.result.GetSetsNumber(), 2);
             EXPECT_EQ(observation.result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+            // Set 2 of class 1 has directions only: its zenith angles and distances are not taken again.
+            EXPECT_TRUE(observation.result.GetbIncludeHz());
+            EXPECT_FALSE(observation.result.GetbIncludeV());
+            EXPECT_FALSE(observation.result.GetbIncludeSD());
         }
     }
     EXPECT_EQ(again, 2 * TargetCount);
@@ -342,6 +346,17 @@ TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
     Do("target P2 990.000 2075.000 49.200\nkey F4\nexpect \"Point ID: P2\"\naim P2\nkey F1");
     WalkAll(1);
     ExpectSetsAsTheSceneLies(ReadWalk(), 2);
+}
+
+TEST_F(SetsField, EndingOnTheAimingErrorPageClosesTheApplicationWithWhatIsStored) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F6\nanswer yes");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("== Survey")));
+    // The back sight and P1 of set 1 were stored before P2 was missed.
+    EXPECT_EQ(ReadWalk().walked.size(), 2U);
 }
 
 struct RunCaseT {
