@@ -359,6 +359,24 @@ TEST_F(SetsField, EndingOnTheAimingErrorPageClosesTheApplicationWithWhatIsStored
     EXPECT_EQ(ReadWalk().walked.size(), 2U);
 }
 
+TEST_F(SetsField, TheHubShowsTheStationAndLeadsToTheConfigurationOrANewStation) {
+    SetUpStation(1, 1);
+    // F5 stored the round's settings as the finishing key does.
+    const std::vector<StoredSetupT> stations = ReadJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), TargetCount);
+    EXPECT_GT(stations[0].settings.GetEndTime(), 0.0);
+    Do("expect \"Station ID: ST1\"\nexpect \"4 P3\"");
+    Do("key F3\nexpect \"Display mask\"\nkey F1\nexpect \"Station and targets\"");
+    Do("key F4\nexpect \"== Station\"");
+}
+
+TEST_F(SetsField, TheHubEndsTheApplication) {
+    SetUpStation(1, 1);
+    Do("key F6");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("Station and targets")));
+}
+
 struct RunCaseT {
     int classItem;
     int method;
