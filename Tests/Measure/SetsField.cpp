@@ -377,6 +377,19 @@ TEST_F(SetsField, TheHubEndsTheApplication) {
     EXPECT_THAT(Screen(), testing::Not(HasSubstr("Station and targets")));
 }
 
+TEST_F(SetsField, ATypedDistanceIsStoredInPlaceOfAMeasuredOne) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point ID: P1\"\nkey SHIFT+F3\nexpect \"Typed distance\"\nset Distance 31.250\nkey F3");
+    const WalkT walk = ReadWalk();
+    const MRV::ObservationT& typed = walk.latest.at({1, 1, 2});
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), 31.250, 1e-9);
+    // The mode ends with the observation.
+    EXPECT_TRUE(Offers("SHIFT+F4"));
+}
+
 struct RunCaseT {
     int classItem;
     int method;
