@@ -92,13 +92,12 @@ protected:
         Do(script.str());
     }
 
-    /// From the hub by the set checks, which offer the sets to be observed, to their settings.
+    /// From the hub, or from the set checks that a walk ends on, to the settings of the sets to be observed.
     void ToSettings() {
-        Do("key F1");
-        if (Screen().find("Set checks") != std::string::npos) {
-            Do("key F3");
+        if (Screen().find("== Set checks") == std::string::npos) {
+            Do("key F1\nexpect \"== Set checks\"");
         }
-        Do("expect \"Measure sets\"");
+        Do("key F3\nexpect \"Measure sets\"");
     }
 
     /// Chooses the sets and the method, and starts on the back sight.
@@ -267,11 +266,16 @@ TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
         // 20 mm across a sight of 76 m: 54".
         EXPECT_GT(std::abs(SecondsApart(reduced, Azimuth(Targets[2].at))), 40.0);
     }
+    Do("expect \"== Set checks\"");
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9]+ *OVER"));
 
     ToSettings();
     Start(3, 2);
     PressUntilBox();
-    Do("expect \"The set is measured.\"\nanswer ok");
+    Do("expect \"The set is measured.\"\nanswer ok\nexpect \"== Set checks\"");
+    // The checks judge what the job holds: set 2 as it was measured again.
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9] *OK"));
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Obs. diff *: *8 *[0-9] *OK"));
     const WalkT walk = ReadWalk();
     ExpectSetsAsTheSceneLies(walk, 2);
     int again = 0;
@@ -413,6 +417,89 @@ expect "Point BS stored"
 key F5)");
     ToSettings();
     Do("key F1\nexpect \"Sets need the back sight and at least one more target.\"\nanswer ok\nexpect \"Measure sets\"");
+}
+
+} // namespace
+
+namespace {
+
+/// The coordinates that the job holds for a point as computed, if any.
+std::optional<SDI::PositionC> ComputedPosition(const StringC& id) {
+    std::optional<SDI::PositionC> found;
+    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        ODM::DbTechnicalPointFilterListC filters;
+        filters.Add(ODM::DbTechPointIdFilterC{id});
+        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
+        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
+            found = points.GetRef()->GetCoordinates().GetPosition();
+        }
+    });
+    return found;
+}
+
+TEST_F(SetsField, InCoordinateModeTheFinishedStationStoresItsForeSightsWhereTheSceneHasThem) {
+    std::ostringstream script;
+    script << "station 1000.000 2000.000 51.550\njob coords\ninstrument collimation " << Collimation
+           << "\ninstrument index " << Index << "\ncontrol ST1 1000.000 2000.000 50.000\n"
+           << "control BS 1120.000 2000.000 52.100\n";
+    for (const TargetT& target : Targets) {
+        script << "target " << target.id << " " << target.at.x << " " << target.at.y << " " << target.at.h << "\n";
+    }
+    script << R"(start 17387
+key ESC
+set "From control points" yes
+set Station yes
+key F1
+expect "== Station"
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect "Point BS stored"
+)";
+    for (int k = 1; k < TargetCount; ++k) {
+        script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
+    }
+    script << "key F5\nexpect \"Station and targets\"";
+    Do(script.str());
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+    Do("expect \"== Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    for (int k = 1; k < TargetCount; ++k) {
+        SCOPED_TRACE(Targets[k].id);
+        const std::optional<SDI::PositionC> computed = ComputedPosition(Targets[k].id);
+        ASSERT_TRUE(computed.has_value());
+        // 3 mm at 100 m, in plan and height; the targets' height on the pole is 0.
+        const SiteT& at = Targets[k].at;
+        const double tolerance = 0.003 * std::hypot(at.x - Axis.x, at.y - Axis.y) / 100.0;
+        EXPECT_NEAR(computed->GetX(), at.x, tolerance);
+        EXPECT_NEAR(computed->GetY(), at.y, tolerance);
+        EXPECT_NEAR(computed->GetH(), at.h, tolerance);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
+    Do(ReadExample("remeasure.script"));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    // The moved reading stays in the job beside the one that replaces it.
+    int moved = 0;
+    for (const MRV::ObservationT& observation : walk.walked) {
+        moved += observation.result.GetSetsNumber() == 2 && observation.result.GetForsightNo() == 3 &&
+                         observation.reading.GetV() > GEO::Pi
+                     ? 1
+                     : 0;
+    }
+    EXPECT_EQ(moved, 2);
 }
 
 } // namespace
