@@ -5,8 +5,8 @@
 #include "FieldBook.h"
 
 #include "HFX_Jobs.h"
+#include "HostRun.h"
 #include "Script.h"
-#include "Session.h"
 #include "Store/JobStore.h"
 #include "ZKT_DataExportFile.h"
 #include "ZKT_DataExportJob.h"
@@ -161,7 +161,7 @@ void Scan(const StringC& job) {
 
 /// The host with its plug-ins on the bench's data folder, and the stations that the storing goes to.
 struct SiteT {
-    std::unique_ptr<HOST::Console::SessionC> session;
+    std::unique_ptr<HOST::Console::HostRunC> session;
     std::ostringstream answers;
     std::unique_ptr<HOST::Console::ScriptReaderC> reader;
     std::map<std::wstring, ODM::DbApplicationRefC> stations;
@@ -302,7 +302,7 @@ int RunBench(const fs::path& program, const fs::path& data, int argc, char** arg
     fs::remove_all(data, ignored);
     SiteT here;
     site = &here;
-    here.session = std::make_unique<HOST::Console::SessionC>(HOST::Console::FindInstallation(), data);
+    here.session = std::make_unique<HOST::Console::HostRunC>(HOST::Console::FindInstallation(), data);
     here.reader = std::make_unique<HOST::Console::ScriptReaderC>(*here.session, here.answers, std::cerr);
 
     for (const auto& [job, stations] : {std::pair{EmptyJob, 0}, {LargeJob, LargeStations}, {HugeJob, TenTimesLarge}}) {
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
     try {
         const fs::path program = fs::canonical("/proc/self/exe");
         if (argc == 4 && std::strcmp(argv[1], ExportOnly) == 0) {
-            const HOST::Console::SessionC session(HOST::Console::FindInstallation(), argv[2]);
+            const HOST::Console::HostRunC session(HOST::Console::FindInstallation(), argv[2]);
             HOST::JobStore::SelectJob(StringC::FromUtf8(argv[3]));
             Export(StringC::FromUtf8(argv[3]));
             return 0;

@@ -44,7 +44,7 @@ enum class HostText {
     KeyNextTab = 20001,
     ConfigDamaged = 20002,
     ConfigNotSaved = 20003, ///< a format that takes the reason
-    MaskContents = 20004,   ///< a format that takes the mask's name
+    MaskContents = 20004,   ///< a format that takes the mask's name and its lines
 
     // 20100 to 20199: the instrument and its pages.
     TurnRequest = 20100, ///< a format that takes the face, Hz and V

@@ -5,6 +5,7 @@
 #include "Gui/Active.h"
 #include "HFX_Commands.h"
 #include "RMZ_Measurement.h"
+#include "ScreenText.h"
 
 namespace {
 
@@ -28,6 +29,45 @@ TEST(Words, BlanksPartThemQuotesHoldBlanksAndHashStartsAComment) {
         EXPECT_EQ(SplitWords(line), words) << line;
     }
     EXPECT_EQ(SplitWords("set Comment \"no end"), std::nullopt);
+}
+
+TEST(PrintedScreen, HasALineForEachPartAndTheBoxOnlyWhileOneIsOpen) {
+    HOST::Screen::ViewT view;
+    view.application = L"Sets of angles";
+    view.title = L"Station";
+    view.tabs = {L"Station", L"Class"};
+    view.activeTab = 1;
+    const auto line = [](HOST::Screen::LineKindT kind, const wchar_t* caption, const wchar_t* value) {
+        HOST::Screen::LineT shown;
+        shown.kind = kind;
+        shown.caption = caption;
+        shown.value = value;
+        return shown;
+    };
+    view.lines = {line(HOST::Screen::LineKindT::Value, L"Job", L"default"),
+                  line(HOST::Screen::LineKindT::Text, L"", L"Point P1 stored"),
+                  line(HOST::Screen::LineKindT::CheckBox, L"Eccentric", L"no")};
+    view.table = {{L"Pt", L"Hz"}, {L"BS", L"0.0000"}, {L"P1", L"36.5212"}};
+    view.currentRow = 1;
+    view.status = L"Point P1 stored";
+    view.keys = {{GUI::Key::F1, L"OK"}, {GUI::Key::ShiftF6, L"Quit"}};
+    EXPECT_EQ(HOST::Console::PrintScreen(view), "== Station\n"
+                                                "-- tabs: Station | [Class]\n"
+                                                "Job: default\n"
+                                                "Point P1 stored\n"
+                                                "Eccentric: no\n"
+                                                "Pt | Hz\n"
+                                                "BS | 0.0000\n"
+                                                "> P1 | 36.5212\n"
+                                                "-- status: Point P1 stored\n"
+                                                "-- keys: F1=OK | SHIFT+F6=Quit\n"
+                                                "==\n");
+
+    view.box = HOST::Screen::BoxT{true, L"This station is already in the job. Go on?"};
+    EXPECT_THAT(HOST::Console::PrintScreen(view),
+                testing::EndsWith("-- question: This station is already in the job. Go on?\n==\n"));
+    view.box->question = false;
+    EXPECT_THAT(HOST::Console::PrintScreen(view), testing::HasSubstr("\n-- notice: This station"));
 }
 
 class PrismField : public FieldTest {};

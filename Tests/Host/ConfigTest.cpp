@@ -169,8 +169,8 @@ TEST_F(ConfigTest, F1AcceptsTheShownTabAndF1AndEscBothCloseAccepted) {
                                              "mask shown", "panel F1 done"));
 
     Event(HOST::Screen::PressKey(Key::F3));
-    EXPECT_THAT(Journal::Take(),
-                ElementsAre("notice: " + StringC::Format(HFX::HostText::MaskContents, L"Readings").ToUtf8()));
+    EXPECT_THAT(Journal::Take(), ElementsAre("notice: The mask Readings shows Point ID, Hz, V, Slope distance, "
+                                             "Horiz. dist., Target height."));
 
     Event(HOST::Screen::PressKey(Key::F1));
     EXPECT_THAT(Journal::Take(), ElementsAre("mask accepted", "mask closed 0", "application saw 1 close 1",

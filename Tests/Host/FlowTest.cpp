@@ -206,6 +206,19 @@ TEST_F(ScreenTest, WhatIsDeletedInItsOwnCallbackIsDestroyedWhenTheEventHasUnwoun
     HOST::Screen::AfterEvent();
     EXPECT_THAT(Journal::Take(), ElementsAre("fresh destroyed", "new targets destroyed", "archive activated"));
     EXPECT_EQ(HOST::GetActiveController(), application->GetController(1));
+
+    // A side page that deletes itself from its own key: the main page comes back once the event is over.
+    auto* archive = dynamic_cast<StepC*>(application->GetController(1));
+    ASSERT_NE(archive, nullptr);
+    archive->Page(0, "masks");
+    archive->Page(4, "units")->SetFunctionKey(Key::F1, {L"Drop", true, archive});
+    archive->SetActiveDialog(4);
+    archive->onF1 = [archive] { archive->DeleteDialog(4); };
+    Journal::Take();
+    Take(PressKey(Key::F1));
+    EXPECT_THAT(Journal::Take(), ElementsAre("archive F1", "units closed 0", "archive F1 done"));
+    HOST::Screen::AfterEvent();
+    EXPECT_THAT(Journal::Take(), ElementsAre("units destroyed", "masks shown"));
 }
 
 TEST_F(ScreenTest, AnApplicationEndsAfterTheEventDerivedClassFirstAndTheMenuComesBack) {

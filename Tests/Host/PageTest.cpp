@@ -98,6 +98,19 @@ TEST_F(ScreenTest, LinesTakeWhatTheObserverTypesInTheirOwnUnitsAndReportOnlyThat
     EXPECT_THAT(Journal::Take(), ElementsAre("page event 6 of 2", "page event 6 of 2", "page event 6 of 1",
                                              "page event 1 of 5", "page event 1 of 6"));
     EXPECT_EQ(mode->GetListValue().GetSelected(), 7);
+    // A list that has items always has one selected.
+    GUI::ListValueC reflectors;
+    reflectors.AddItem(L"Round prism", 3);
+    reflectors.AddItem(L"Foil", 5);
+    EXPECT_EQ(reflectors.GetSelected(), 3);
+    reflectors.SetSelected(4);
+    EXPECT_EQ(reflectors.GetSelected(), 3);
+    reflectors.RemoveItem(3);
+    EXPECT_EQ(reflectors.GetSelected(), 5);
+    reflectors.RemoveAllItems();
+    EXPECT_EQ(reflectors.GetSelected(), GUI::ListValueC::NoSelection);
+    reflectors.AddItem(L"Reflectorless");
+    EXPECT_EQ(reflectors.GetSelected(), 0);
     EXPECT_TRUE(check->GetCheckState());
     EXPECT_EQ(id->GetInputValue().GetText(), L"ST1");
 

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+namespace {
+
 constexpr double Dms(int degrees, int minutes = 0, double seconds = 0.0) {
     return degrees * GEO::ArcDegree + minutes * GEO::ArcMinute + seconds * GEO::ArcSecond;
 }
 
 /// Seconds from b to a, the short way round.
 inline double SecondsApart(double a, double b) { return std::remainder(a - b, GEO::FullCircle) / GEO::ArcSecond; }
+
+} // namespace
 
 // The station's axis stands 1.5 m above a mark at 50 m. One prism 100 m away on a bearing of 30°, at the height of the
 // axis; one 50 m away on a bearing of 135°, 50 m above it.

@@ -11,8 +11,12 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +142,37 @@ key ESC)");
     EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
 }
 
+TEST_F(SetupField, ADistanceMeasuredOnAnotherPointingIsNotKeptAsTheFirstShot) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+target P1 0 50 1.5
+target P2 -60 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey
+aim P1
+key F2
+aim P2
+set "Point ID" P2
+key F3
+expect "Point P2 stored"
+key F4
+answer yes)");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    ASSERT_EQ(stations[0].observations.size(), 2U);
+    const MRV::ObservationT& p2 = stations[0].observations[1];
+    EXPECT_EQ(Utf8(p2.pointId), "P2");
+    EXPECT_FALSE(p2.result.GetbSD1());
+    EXPECT_NE(p2.result.GetdSD1(), 50.0);
+    EXPECT_LT(std::abs(SecondsApart(p2.reading.GetHz(), GEO::Pi)), 1.0);
+}
+
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
     SetUpFirstStation();
     Restart();
@@ -161,6 +196,102 @@ TEST_F(SetupField, ADamagedArchiveGivesTheDefaultsWholeAndSaysSo) {
     EXPECT_EQ(Value("Operator"), "");
     EXPECT_EQ(Value("Station ID"), "");
     EXPECT_EQ(Value("Distance sets"), "2 sets");
+}
+
+/// Makes a file refuse every write, also through the handles already open, as a card that has gone bad does. Undone
+/// when it goes out of scope.
+class WriteProtectionC {
+public:
+    explicit WriteProtectionC(std::filesystem::path file) : m_file(std::move(file)) { m_on = Set(true); }
+    ~WriteProtectionC() { Lift(); }
+    bool IsOn() const { return m_on; }
+    void Lift() {
+        if (m_on) {
+            m_on = !Set(false);
+        }
+    }
+
+private:
+    bool Set(bool on) const {
+        const int fd = open(m_file.c_str(), O_RDONLY);
+        if (fd < 0) {
+            return false;
+        }
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+
+    std::filesystem::path m_file;
+    bool m_on = false;
+};
+
+TEST_F(SetupField, ANewStationWhoseRecordsCantBeWrittenStopsWithNothingChanged) {
+    Do(R"(job bad
+start 17387
+set Operator "K. Sato"
+set "Station ID" ST1
+key F1
+expect Orientation
+key ESC
+expect "== Station")");
+    WriteProtectionC protection(DataFolder() / "internal" / "job" / "bad.sqlite");
+    if (!protection.IsOn()) {
+        GTEST_SKIP() << "this file system can't make a file refuse writes";
+    }
+    Do(R"(set "Station ID" ST2
+key F1)");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), HasSubstr("-- notice:"));
+    Do("answer ok\nexpect \"== Station\"");
+    EXPECT_FALSE(IsBoxOpen());
+    protection.Lift();
+
+    std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
+    EXPECT_EQ(Utf8(stations[0].settings.GetOperator()), "K. Sato");
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 1U);
+
+    // Once the job takes writes again, the station is set up as if nothing had happened.
+    Do("key F1\nexpect Orientation");
+    stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 2U);
+    EXPECT_EQ(Utf8(stations[1].settings.GetStationID()), "ST2");
+    EXPECT_EQ(stations[1].settings.GetStationNumber(), 1);
+    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
+}
+
+TEST_F(SetupField, FinishingTheRoundWhileItsSettingsCantBeWrittenKeepsTheRoundOpen) {
+    Do(R"(job bad
+station 0 0 1.5
+target BS 100 0 1.5
+start 17387
+set "Station ID" ST1
+key F1
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect Survey)");
+    WriteProtectionC protection(DataFolder() / "internal" / "job" / "bad.sqlite");
+    if (!protection.IsOn()) {
+        GTEST_SKIP() << "this file system can't make a file refuse writes";
+    }
+    Do("key F4\nanswer yes");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer ok\nexpect Survey");
+    EXPECT_THAT(TakeAssertions(), testing::ElementsAre(HasSubstr("false")));
+    protection.Lift();
+
+    Do("key F4\nanswer yes");
+    EXPECT_THAT(Screen(), Not(HasSubstr("== Survey")));
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), 1);
 }
 
 TEST_F(SetupField, AnOrientationThatTheInstrumentRefusesIsReported) {
@@ -270,6 +401,45 @@ answer yes)");
     EXPECT_THAT(stations[0].observations[0].result.GetstrGroupC().ToUtf8(), testing::StartsWith("2,1,20.0,1000.0,"));
 }
 
+TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
+    constexpr double None = -99999.0;
+    const struct {
+        int classItem;
+        const char* measure;
+        MRV::MeasureClassT stored;
+        int hzSets, vSets;
+        double doubleAngle, difference, vertical; // seconds of arc
+    } cases[] = {
+        {1, "Hz V SD", MRV::MeasureClassT::Class1, 2, 1, 15, 8, 10},
+        {2, "Hz V SD", MRV::MeasureClassT::Class2, 3, 1, 30, 20, 30},
+        {6, "Hz V SD", MRV::MeasureClassT::TwoSets, 2, 1, 60, 40, 60},
+        // One vertical set measured alone needs a single round.
+        {7, "V", MRV::MeasureClassT::ThreeSets, 1, 1, 60, 40, 60},
+        {9, "Hz V SD", MRV::MeasureClassT::HalfSet, 1, 1, None, None, None},
+    };
+    const auto seconds = [](double radians) { return radians == None ? None : radians / GEO::ArcSecond; };
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(L"start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\nset Measure \"%s\"\nkey F1\n"
+                           L"set \"Station ID\" C%d\nkey F1\nexpect Orientation\n"
+                           L"key ESC\nkey ESC\nkey ESC\nkey ESC",
+                           c.classItem, StringC(c.measure), ++station)
+               .ToUtf8());
+        const std::vector<StoredSetupT> stations = ReadStoredJob();
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(station));
+        const MRV::DbMRVApplSettingAccessorC& settings = stations.back().settings;
+        EXPECT_EQ(settings.GetMeasClass(), c.stored);
+        EXPECT_EQ(settings.GetHzSets(), c.hzSets);
+        EXPECT_EQ(settings.GetVSets(), c.vSets);
+        EXPECT_EQ(settings.GetSDSets(), 2);
+        EXPECT_NEAR(seconds(settings.GetBaikakuTol()), c.doubleAngle, 1e-6);
+        EXPECT_NEAR(seconds(settings.GetKakusaTol()), c.difference, 1e-6);
+        EXPECT_NEAR(seconds(settings.GetVKakusaTol()), c.vertical, 1e-6);
+        EXPECT_NEAR(settings.GetSdHalfSetTol(), 0.02, 1e-12);
+    }
+}
+
 TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
     Do(R"(start 17387
 key ESC
@@ -355,6 +525,47 @@ expect Survey)");
     EXPECT_THAT(Screen(), Not(HasSubstr("Stand-in")));
     ASSERT_EQ(ReadStoredJob().size(), 1U);
     EXPECT_TRUE(ReadStoredJob()[0].observations.empty());
+}
+
+TEST_F(SetupField, ThePageOfStepsLeadsToTheStoredDataAndBack) {
+    SetUpFirstStation();
+    Do(R"(start 17387
+key ESC
+expect "F4=Data"
+key F4
+expect "Measured data"
+expect "Station: ST1"
+key ESC
+expect "Set-up steps")");
+}
+
+TEST_F(SetupField, TheDisplayMaskPageChangesTheConfigurationOnlyWhenAccepted) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+        application->SetActiveController(MRV::Controller::Archive);
+    });
+    const auto mask = [&] {
+        std::string name;
+        Call([&] { name = application->GetSetsModel()->GetConfigModel()->GetDisplayMask().ToUtf8(); });
+        return name;
+    };
+    EXPECT_EQ(Value("Display mask"), "Used");
+    EXPECT_EQ(Value("Mask"), "Readings");
+    EXPECT_TRUE(Offers("F3"));
+
+    Do("set \"Display mask\" None");
+    EXPECT_FALSE(Offers("F3"));
+    EXPECT_EQ(mask(), "Readings");
+    Do("key F1");
+    EXPECT_EQ(mask(), "");
+
+    Call([&] { application->SetActiveController(MRV::Controller::Archive); });
+    EXPECT_EQ(Value("Display mask"), "None");
+    Do("set \"Display mask\" Used\nset Mask Angles\nkey F1");
+    EXPECT_EQ(mask(), "Angles");
 }
 
 TEST_F(SetupField, StartingByCommandOpensTheSamePanel) {

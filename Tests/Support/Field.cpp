@@ -3,8 +3,8 @@
 #include "Clock.h"
 #include "Commands.h"
 #include "Core/Services.h"
+#include "HostRun.h"
 #include "ScreenText.h"
-#include "Session.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -30,14 +30,18 @@ public:
         }
     }
 
+    ~HostThreadC() { Quit(); }
+
     /// Lets the host go out of an open box (answered as at a shutdown) and shut down in good order.
-    ~HostThreadC() {
+    void Quit() {
         {
             const std::lock_guard lock(m_mutex);
             m_quit = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
     }
 
     /// Runs the work on the host's thread and returns when the host waits for the next.
@@ -51,7 +55,7 @@ public:
     }
 
     /// Only in the work that is handed over.
-    const HOST::Console::SessionC& GetSession() const { return *m_session; }
+    const HOST::Console::HostRunC& GetRun() const { return *m_run; }
     bool IsInBox() const { return m_modalDepth > 0; }
 
     std::vector<std::string> TakeAssertions() {
@@ -75,13 +79,13 @@ private:
             --m_modalDepth;
         });
         try {
-            m_session = std::make_unique<HOST::Console::SessionC>(HOST::Console::FindInstallation(), dataFolder);
+            m_run = std::make_unique<HOST::Console::HostRunC>(HOST::Console::FindInstallation(), dataFolder);
         } catch (...) {
             m_startError = std::current_exception();
         }
         while (Serve() && !m_startError) {
         }
-        m_session.reset();
+        m_run.reset();
         HOST::Screen::SetModalLoop({});
         HOST::SetAssertionSink({});
         // The test may be waiting for the host to start.
@@ -119,7 +123,7 @@ private:
     std::vector<std::string> m_assertions;
 
     // The host's own, touched only on its thread.
-    std::unique_ptr<HOST::Console::SessionC> m_session;
+    std::unique_ptr<HOST::Console::HostRunC> m_run;
     std::exception_ptr m_startError;
     int m_modalDepth = 0;
 
@@ -159,12 +163,10 @@ public:
         if (box) {
             ADD_FAILURE() << "a message box is left open: " << box->text.ToUtf8();
         }
-        std::unique_ptr<HostThreadC> stopping = std::move(m_thread);
-        const auto reports = [&] {
-            auto earlier = stopping->TakeAssertions();
-            stopping.reset();
-            return earlier;
-        }();
+        // Also what the shutdown reports.
+        m_thread->Quit();
+        const auto reports = m_thread->TakeAssertions();
+        m_thread.reset();
         for (const std::string& report : reports) {
             ADD_FAILURE() << "an assertion report that the test has not taken: " << report;
         }
@@ -231,7 +233,7 @@ void FieldTest::Do(const std::string& script) {
 std::optional<std::string> FieldTest::Try(const std::string& command) {
     HostThreadC& host = m_host->Thread();
     return m_host->Run(command, [command, &host]() -> std::optional<std::string> {
-        if (auto wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout)) {
+        if (auto wrong = HOST::Console::CommandsC(host.GetRun().GetPlugins()).Run(command, std::cout)) {
             return wrong;
         }
         if (host.IsInBox()) {
@@ -245,7 +247,7 @@ std::optional<std::string> FieldTest::Try(const std::string& command) {
 void FieldTest::DoWithoutWaiting(const std::string& command) {
     HostThreadC& host = m_host->Thread();
     const auto wrong = m_host->Run(command, [command, &host]() -> std::optional<std::string> {
-        if (auto wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout)) {
+        if (auto wrong = HOST::Console::CommandsC(host.GetRun().GetPlugins()).Run(command, std::cout)) {
             return wrong;
         }
         if (!host.IsInBox()) {

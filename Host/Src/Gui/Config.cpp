@@ -1,5 +1,8 @@
 #include "HFX_Config.h"
 
+#include "HFX_Controls.h"
+#include "RMZ_SurveyModel.h"
+
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
 #include "Store/JobStore.h"
@@ -153,8 +156,24 @@ void AppConfigControllerC::OnF1Pressed() {
 }
 
 void AppConfigControllerC::OnF3Pressed() {
-    if (m_configuration.Get() != nullptr && !m_configuration->GetDisplayMask().IsEmpty()) {
-        Tell(StringC::Format(HostText::MaskContents, m_configuration->GetDisplayMask()));
+    if (m_configuration.Get() == nullptr) {
+        return;
+    }
+    const StringC& mask = m_configuration->GetDisplayMask();
+    for (int index = 0; index < DisplayMaskListC::Count; ++index) {
+        if (DisplayMaskListC::GetMaskName(index) == mask) {
+            // The mask's own page names its lines.
+            const UTL::RefPtrC<RMZ::SurveyModelC> readings(new RMZ::SurveyModelC);
+            const DisplayMaskDialogC page(index, readings.Get());
+            StringC lines;
+            for (const GUI::CtrlC* line : page.GetCtrls()) {
+                if (const auto* caption = dynamic_cast<const GUI::ComboLineCtrlC*>(line)) {
+                    lines += (lines.IsEmpty() ? StringC() : StringC(L", ")) + caption->GetLabel();
+                }
+            }
+            Tell(StringC::Format(HostText::MaskContents, mask, lines));
+            return;
+        }
     }
 }
 

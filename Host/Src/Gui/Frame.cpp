@@ -26,8 +26,9 @@ bool IsWithin(const GUI::ControllerC* inner, const GUI::ControllerC& outer) {
 } // namespace
 
 FrameC::StateT& FrameC::State() {
-    static StateT state;
-    return state;
+    // Never destroyed: what it may still hold at exit belongs to plug-ins that may be unloaded by then.
+    static auto* const state = new StateT;
+    return *state;
 }
 
 GUI::AppBaseC* FrameC::OwnerOf(const GUI::ControllerC& controller) { return controller.m_owner; }

@@ -145,7 +145,7 @@ void JobStore::SelectJob(const StringC& name) {
 void JobStore::AddControlPoint(const StringC& id, const SDI::PositionC& position) {
     const auto& job = GetStore().current;
     if (!job) {
-        throw ODM::DbErrorC(StringC::Format(StringC(HFX::HostText::JobMissing), StringC()).ToUtf8());
+        throw ODM::DbErrorC(StringC(HFX::HostText::NoJob).ToUtf8());
     }
     ODM::DbDatabaseC& database = job->GetDatabase();
     ODM::DbTransactionC transaction;

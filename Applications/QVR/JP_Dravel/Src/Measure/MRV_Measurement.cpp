@@ -1,14 +1,19 @@
 #include "MRV_Measurement.h"
 
+#include "GEO_Angles.h"
 #include "GEO_Dates.h"
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
 #include "MSR_Instrument.h"
 
 #include <array>
+#include <cmath>
 
 namespace MRV {
 namespace {
+
+/// Two readings further apart than this were not taken on one pointing, even with the noise of automatic aiming.
+constexpr double SamePointing = GEO::ArcMinute;
 
 /// The name that every application record of this plug-in carries.
 constexpr const wchar_t* ApplicationName = L"ApplSets";
@@ -210,7 +215,8 @@ bool MeasurementC::SaveMeasurement() {
         result.SetManualDistInputFlag(true);
         result.SetbSD1(false);
         result.SetdSD1(*tag.typedDistance);
-    } else if (m_shotsOnPointing == 2) {
+    } else if (m_shotsOnPointing == 2 && model->GetMeasData().Has(SDI::QVRMeasDataC::DistanceValid) &&
+               OnFirstShotsPointing(model->GetMeasData())) {
         result.SetbSD1(true);
         result.SetdSD1(model->GetSd1());
     } else {
@@ -244,24 +250,30 @@ bool MeasurementC::SaveMeasurement() {
     return true;
 }
 
+bool MeasurementC::OnFirstShotsPointing(const SDI::QVRMeasDataC& reading) const {
+    const double hz = std::abs(std::remainder(reading.GetHz() - m_firstShot.GetHz(), GEO::FullCircle));
+    return hz < SamePointing && std::abs(reading.GetV() - m_firstShot.GetV()) < SamePointing;
+}
+
 bool MeasurementC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step /*next*/) {
-    if (status != RMZ::StepStatusT::Done) {
-        return false;
+    if (status != RMZ::StepStatusT::Done || step == Step::Record) {
+        m_shotsOnPointing = 0;
+        return status == RMZ::StepStatusT::Done;
     }
-    if (step == Step::Shot) {
-        SetsModelC* model = SetsModelOf(*this);
-        if (model == nullptr) {
-            return true;
-        }
-        if (m_shotsOnPointing == 1) {
-            m_shotsOnPointing = 2;
-            model->SetTwoshotsflag(true);
-        } else {
-            // A shot after a complete pair, or the first one, starts the pointing's distances afresh.
-            m_shotsOnPointing = 1;
-            model->SetSd1(model->GetMeasData().GetSlopeDistance());
-            model->SetTwoshotsflag(false);
-        }
+    SetsModelC* model = SetsModelOf(*this);
+    if (step != Step::Shot || model == nullptr) {
+        return true;
+    }
+    const MSR::MeasDataC& reading = model->GetMeasData();
+    if (m_shotsOnPointing == 1 && OnFirstShotsPointing(reading)) {
+        m_shotsOnPointing = 2;
+        model->SetTwoshotsflag(true);
+    } else {
+        // A shot after a complete pair, or on another pointing, starts the distances afresh.
+        m_shotsOnPointing = 1;
+        m_firstShot = reading;
+        model->SetSd1(reading.GetSlopeDistance());
+        model->SetTwoshotsflag(false);
     }
     return true;
 }
@@ -271,9 +283,9 @@ void MeasurementC::KeepFirstShot() {
     if (model == nullptr) {
         return;
     }
-    FetchReading();
+    m_firstShot = FetchReading();
     m_shotsOnPointing = 2;
-    model->SetSd1(model->GetMeasData().GetSlopeDistance());
+    model->SetSd1(m_firstShot.GetSlopeDistance());
     model->SetTwoshotsflag(true);
 }
 

@@ -51,7 +51,8 @@ public:
     /// Stores the model's reading under its point identifier, with the tag of DescribeObservation and the model's
     /// strComment as its code. Only when it is stored does nForsightNo advance and refLastMeasureMent name it.
     bool SaveMeasurement() override;
-    /// Keeps the first of two shots in Sd1 and Twoshotsflag, and forgets it with any later distance.
+    /// Keeps the first of two shots on one pointing in Sd1 and Twoshotsflag, and forgets it with any later distance,
+    /// with a shot on another pointing, with a failed step and after each record step. Overrides call it first.
     bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override;
     void OnTick() override;
     virtual void PassToHostBase(int a, int b);
@@ -75,8 +76,13 @@ protected:
     bool Busy = false;
 
 private:
+    /// Whether the reading was taken on the line of sight of the first shot.
+    bool OnFirstShotsPointing(const SDI::QVRMeasDataC& reading) const;
+
     /// Distance shots taken on this pointing since the last record: 0, 1, or 2 for a complete pair.
     int m_shotsOnPointing = 0;
+    /// The first shot's reading.
+    SDI::QVRMeasDataC m_firstShot;
 };
 
 } // namespace MRV

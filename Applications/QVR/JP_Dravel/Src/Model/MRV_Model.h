@@ -252,6 +252,11 @@ public:
     /// Forgets the points, sets, rows and counters of the observation in progress. The stations, the identifier
     /// lists, the application references and nForsightNo stay.
     void ResetModelData();
+    /// Begins the observation of the current station's sets from its first round, as the set-up left it: the targets
+    /// (back sight first) with their directions in set 1 and the rows of set 1, the orientation on the back sight and
+    /// the circle shift between sets. The set list, BackSightSDFlag, the station point and the application references
+    /// stay; the rest of an earlier run goes. False after a database error, with the targets read so far.
+    bool TakeOverStation();
     /// Empties the lists that come from the job; the stations and the run stay.
     void clear_all_vec();
     /// A set with every reading taking part, under the cursor.

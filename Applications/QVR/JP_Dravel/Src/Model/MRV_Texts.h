@@ -234,6 +234,11 @@ enum class Text {
 
     // 450 to 499: the walk of the sets.
     TooFewTargets = 450,
+    HubTitle = 451,
+    KeyChecks = 452,
+    KeyRadial = 453,
+    KeyConfiguration = 454,
+    KeySets = 455,
 
     // 500 to 549: runs and radial shots.
     BackSightMissing = 500,

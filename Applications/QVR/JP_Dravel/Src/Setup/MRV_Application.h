@@ -11,7 +11,7 @@ namespace Controller {
 enum : int {
     Archive = 1,
     BeginPanel = 2,
-    Spare = 3,       ///< none; the host's own numbers start here
+    Spare = 3,       ///< none; its closes are never handed on to the host
     Unassigned = 6,  ///< none, but the table keeps a row for it
     StationStep = 4, ///< between the begin panel and the orientation; not built here
     Orientation = 5,

@@ -60,7 +60,7 @@ auto OfEntry(Table ConfigModelC::*table, int entry) {
     return [ table, entry ](ConfigModelC & configuration) -> auto& { return (configuration.*table)[entry]; };
 }
 
-constexpr int UserClassCount = 10;
+constexpr int UserClassCount = ConfigModelC::UserClassCount;
 
 std::vector<FieldT> BuildFields() {
     std::vector<FieldT> fields = {

@@ -19,7 +19,15 @@ constexpr double MillimetresPerMetre = 1000.0;
 /// Rounds a non-negative value to whole units, safe against a value a hair below the whole number.
 constexpr double RoundingBias = 0.5000001;
 
-int Rounded(double value) { return static_cast<int>(std::trunc(value + RoundingBias)); }
+/// A tolerance in whole units; "--" for one that the class doesn't have (stored as a negative) or that no archive of
+/// ours could hold.
+StringC WholeUnits(double value) {
+    constexpr double Largest = 1.0e9;
+    if (!(value >= 0.0 && value < Largest)) {
+        return L"--";
+    }
+    return StringC::Format(L"%d", static_cast<long long>(std::trunc(value + RoundingBias)));
+}
 
 /// The atmosphere step's one page.
 constexpr int AtmospherePage = 1;
@@ -105,10 +113,8 @@ void ViewLastSettingDlgC::BuildContent() {
     const bool halfSet = c.MeasClass == MeasureClassT::HalfSet;
     const bool noAngleChecks = c.MeasClass == MeasureClassT::OneSet || c.MeasClass == MeasureClassT::RLSet || halfSet;
 
-    const auto seconds = [](double tolerance) { return StringC::Format(L"%d", Rounded(tolerance * SecondsPerRadian)); };
-    const auto millimetres = [](double tolerance) {
-        return StringC::Format(L"%d", Rounded(tolerance * MillimetresPerMetre));
-    };
+    const auto seconds = [](double tolerance) { return WholeUnits(tolerance * SecondsPerRadian); };
+    const auto millimetres = [](double tolerance) { return WholeUnits(tolerance * MillimetresPerMetre); };
     const auto count = [](int sets) { return StringC::Format(L"%d%s", sets, Text::SetsSuffix); };
     const StringC dashes = L" --";
 

@@ -84,7 +84,7 @@ void ApplyClassRule(MeasureClassT measureClass, MeasureModeT mode, int& hzSets, 
     }
 }
 
-constexpr int UserClassCount = 10;
+constexpr int UserClassCount = ConfigModelC::UserClassCount;
 
 } // namespace
 

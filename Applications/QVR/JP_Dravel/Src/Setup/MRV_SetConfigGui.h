@@ -156,7 +156,7 @@ public:
 
 private:
     ConfigModelC* m_configuration;
-    std::array<GUI::ComboLineCtrlC*, 10> m_lines{};
+    std::array<GUI::ComboLineCtrlC*, ConfigModelC::UserClassCount> m_lines{};
 };
 
 /// Name and comment of the current user class.

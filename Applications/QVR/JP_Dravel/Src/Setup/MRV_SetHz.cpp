@@ -274,7 +274,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                             {Key::F4, finishKey}});
         }
         if (radialPage) {
-            SetKeys(*this, {{Key::ShiftF5, analyseKey}});
+            SetKeys(*this, {{Key::F5, Text::KeySets}, {Key::ShiftF5, analyseKey}});
         }
         break;
     case RMZ::StateT::Measuring:
@@ -282,6 +282,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                         {Key::F2},
                         {Key::F3, StringC(HFX::HostText::KeyStore)},
                         {Key::F4},
+                        {Key::F5},
                         {Key::ShiftF2},
                         {Key::ShiftF6}});
         if (radialPage) {
@@ -292,6 +293,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
         SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStop)},
                         {Key::F2, StringC(HFX::HostText::KeyPause)},
                         {Key::F3},
+                        {Key::F5},
                         {Key::ShiftF2},
                         {Key::ShiftF6}});
         break;
@@ -399,6 +401,12 @@ void SetHzControllerC::OnF4Pressed() {
     }
     if (ConfirmEnd() && StoreSettings()) {
         CloseController(Exit::Forward);
+    }
+}
+
+void SetHzControllerC::OnF5Pressed() {
+    if (GetActiveDialogId() == RadialPage && StoreSettings()) {
+        CloseController(Exit::Branch);
     }
 }
 

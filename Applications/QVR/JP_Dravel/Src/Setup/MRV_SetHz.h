@@ -89,6 +89,8 @@ public:
     void OnF2Pressed() override;
     void OnF3Pressed() override;
     void OnF4Pressed() override;
+    /// On page 1: stores the settings as F4 does, without asking, and goes on to the sets (Exit::Branch).
+    void OnF5Pressed() override;
     void OnSHF5Pressed() override;
 
     void UpdateMeasKeys(RMZ::StateT state) override;

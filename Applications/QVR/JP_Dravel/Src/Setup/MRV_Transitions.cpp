@@ -2,8 +2,17 @@
 
 #include "MRV_Application.h"
 #include "MRV_BeginPanel.h"
+#include "MRV_Hub.h"
+#include "MRV_ReMeasSetting.h"
+#include "MRV_ReMeasureSurvey.h"
+#include "MRV_Result.h"
 #include "MRV_Screens.h"
 #include "MRV_SetHz.h"
+#include "MRV_ViewAve.h"
+#include "MRV_ViewDirInfo.h"
+#include "MRV_ViewMeasuredData.h"
+#include "MRV_ViewRaw.h"
+#include "MRV_ViewResult.h"
 
 #include <array>
 #include <functional>
@@ -90,6 +99,7 @@ constexpr std::array Table = {
     RowT{K::ReMeasSurvey, Exit::Side, C::Open, K::ReMeasSetting},
 
     RowT{K::BeginPanel, Exit::Branch, C::Open, K::MeasuredData},
+    RowT{K::Orientation, Exit::Branch, C::Open, K::Hub},
     RowT{K::Hub, Exit::Branch, C::Show, K::Archive},
     RowT{K::SetChecks, Exit::Branch, C::Open, K::HalfDistance},
 
@@ -125,6 +135,15 @@ const std::map<int, FactoryT>& Factories() {
     static const std::map<int, FactoryT> factories = {
         {K::BeginPanel, Make<MRVBeginPanelControllerC>()},
         {K::Orientation, Make<SetHzControllerC>()},
+        {K::Hub, Make<HubControllerC>()},
+        {K::ReMeasSetting, Make<ReMeasSettingControllerC>()},
+        {K::ReMeasSurvey, Make<ReMeasSurveyControllerC>()},
+        {K::MeasuredData, Make<ViewDataControllerC>()},
+        {K::DirectionInfo, Make<ViewDirInfoControllerC>()},
+        {K::RawView, Make<ViewRawControllerC>()},
+        {K::AverageView, Make<ViewAveControllerC>()},
+        {K::SetChecks, Make<ResultControllerC>()},
+        {K::ResultView, Make<ViewResultControllerC>()},
     };
     return factories;
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "GUI_Controller.h"
+#include "MRV_Measurement.h"
+#include "MRV_Model.h"
+#include "OBS_Observer.h"
+
+namespace MRV {
+
+/// What is measured again: all sets or one, the method, and for one set whether its directions, zenith angles and
+/// distances are taken again. Each showing starts from the configuration.
+class ReMeasSettingDialogC : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+public:
+    /// The keys of the yes-or-no choices.
+    enum : int { Yes = 0, No = 1 };
+
+    explicit ReMeasSettingDialogC(SetsModelC* model);
+
+    void OnDialogActivated() override;
+    void OnDialogClosed(int reason) override;
+    void OnDialogUpdate() override;
+    /// Writes RemeasSet, RemeasMode and the sets' include flags.
+    void OnDialogAccepted() override;
+
+private:
+    void BuildPage();
+    void OnControlChanged(int event, int parameter);
+    /// Measurement mode alone: the counts of what it doesn't measure become 0, and the lists say so.
+    void ShowByMode(SetsModelC& model, bool editable);
+    SetsModelC* GetSetsModel() const;
+
+    GUI::CtrlConnectionC m_setListConnection;
+    GUI::ComboLineCtrlC* m_setList = nullptr;
+    GUI::ComboLineCtrlC* m_modeList = nullptr;
+    GUI::ComboLineCtrlC* m_hzInclude = nullptr;
+    GUI::ComboLineCtrlC* m_vInclude = nullptr;
+    GUI::ComboLineCtrlC* m_sdInclude = nullptr;
+};
+
+/// Controller 15: F1 takes the choice over, turns to the back sight in the face the chosen set starts in, orients the
+/// circle for that set and closes with Exit::Forward. SHIFT+F6 closes with Exit::Quit.
+class ReMeasSettingControllerC : public GUI::ControllerC, public MeasurementC {
+public:
+    ReMeasSettingControllerC(GUI::AppBaseC* application, SetsModelC* model);
+
+    void OnActivate() override;
+    void OnClose(int exitCode) override;
+    void OnF1Pressed() override;
+    void OnSHF6Pressed() override;
+    void OnMeasurementDone(bool error) override;
+
+    /// Orients the instrument so that the line of sight reads `hz`; also CurrentOrientAngle and the zenith angle it
+    /// was read with. False when the instrument is busy or refused.
+    bool SetOrientation(double hz, const MSR::MeasDataC& reading);
+
+private:
+    SetsModelC* GetSetsModel() const;
+
+    ReMeasSettingDialogC* m_page = nullptr;
+};
+
+} // namespace MRV

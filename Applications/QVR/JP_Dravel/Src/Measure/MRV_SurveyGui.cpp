@@ -1,0 +1,322 @@
+#include "MRV_SurveyGui.h"
+
+#include "GEO_Angles.h"
+#include "MPX_MapView.h"
+#include "MRV_Screens.h"
+#include "MSR_Instrument.h"
+
+namespace MRV {
+namespace {
+
+/// The page comes up at once; the instrument's settings follow a moment later, when the screen stands.
+constexpr int SettleMs = 200;
+
+/// A target may stand below the axis; no pole is longer.
+constexpr double TargetHeightLimit = 100.0;
+
+/// A line that stays bound to the survey model or the instrument.
+HFX::ModelLineCtrlC* AddHostLine(GUI::StandardDialogC& page, HFX::CtrlKindT kind, std::optional<StringC> label,
+                                 SetsModelC* model, int id) {
+    auto* line = page.AddCtrl(HFX::CtrlFactoryC::Instance().CreateCtrl(kind));
+    if (label) {
+        line->SetLabel(*label);
+    }
+    line->SetId(id);
+    Verify(line->SetModel(model), "pModelHandler->SetModel(poModel)");
+    return line;
+}
+
+SurveyKeysI* KeysOf(GUI::ControllerC* controller) {
+    auto* keys = dynamic_cast<SurveyKeysI*>(controller);
+    Verify(keys != nullptr, "false");
+    return keys;
+}
+
+} // namespace
+
+SurveyKeysI::~SurveyKeysI() = default;
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+SurveyDialogC::SurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
+    : SurveyDialogC(model, controller,
+                    {.title = Text::TargetTitle, .pointList = true, .keepsEntries = true, .asksBeforeLeaving = false}) {
+}
+
+SurveyDialogC::SurveyDialogC(SetsModelC* model, GUI::ControllerC* controller, StyleT style)
+    : m_style(std::move(style)), m_tickConnection(this, methodToParam(&SurveyDialogC::OnTick)),
+      m_distanceConnection(this, methodToParam(&SurveyDialogC::OnManualDistChanged)),
+      m_heightConnection(this, methodToParam(&SurveyDialogC::OnControlChanged)),
+      m_codeConnection(this, methodToParam(&SurveyDialogC::OnControlChanged)),
+      m_listConnection(this, methodToParam(&SurveyDialogC::OnPointListSelected)), m_controller(controller) {
+    Verify(controller != nullptr, "0 != poController");
+    Verify(model != nullptr, "0 != poModel");
+    Verify(SetModel(model), "SetModel(poModel)");
+    SetTitle(m_style.title);
+    m_tickConnection.Attach(m_timer.GetSubject());
+}
+
+SurveyDialogC::~SurveyDialogC() {
+    m_listConnection.Detach();
+    m_tickConnection.Detach();
+}
+
+SetsModelC* SurveyDialogC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0"); }
+
+void SurveyDialogC::OnDialogActivated() {
+    BuildControls();
+    StandardDialogC::OnDialogActivated();
+    m_timer.Start(SettleMs, SettleMs);
+}
+
+void SurveyDialogC::OnDialogClosed(int /*reason*/) {
+    m_distanceConnection.Detach();
+    m_heightConnection.Detach();
+    m_codeConnection.Detach();
+}
+
+bool SurveyDialogC::OnDialogKey(int key) {
+    if (key != GUI::QuitKey || !m_style.asksBeforeLeaving) {
+        return true;
+    }
+    if (Ask(Text::DiscardUnfinished) == GUI::Answer::Yes && m_controller != nullptr) {
+        m_controller->CloseController(Exit::Backward);
+    }
+    return false;
+}
+
+void SurveyDialogC::BuildControls() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr) {
+        return;
+    }
+    const bool rebuild = m_targetHeight != nullptr;
+    const double keptHeight = rebuild ? m_targetHeight->GetNumberValue().GetValue() : 0.0;
+    const StringC keptCode = rebuild ? m_code->GetValue().GetText() : StringC();
+    m_distanceConnection.Detach();
+    m_heightConnection.Detach();
+    m_codeConnection.Detach();
+    m_listConnection.Detach();
+    RemoveAllCtrls();
+    m_pointList = nullptr;
+
+    m_pointId = AddHostLine(*this, HFX::CtrlKindT::PointId, StringC(Text::PointId), model, SurveyLine::PointId);
+    m_targetHeight =
+        AddHostLine(*this, HFX::CtrlKindT::TargetHeight, StringC(Text::TargetHeight), model, SurveyLine::TargetHeight);
+    m_targetHeight->GetNumberValue().SetRange(-TargetHeightLimit, TargetHeightLimit);
+    AddHostLine(*this, HFX::CtrlKindT::Reflector, StringC(Text::Reflector), model, SurveyLine::Reflector);
+    AddHostLine(*this, HFX::CtrlKindT::Hz, std::nullopt, model, SurveyLine::Hz);
+    if (model->GetManualDistFlag()) {
+        // With a typed distance the zenith angle is taken as level; the observer sees so.
+        GUI::ComboLineCtrlC* v = AddLine(*this, GUI::LineKindT::Angle, Text::ZenithAngle, SurveyLine::V);
+        v->GetNumberValue().SetValue(GEO::Pi / 2.0);
+        v->SetEditMode(GUI::EditModeT::ReadOnly);
+        m_distance = AddLine(*this, GUI::LineKindT::Distance, Text::Distance, SurveyLine::Distance);
+        m_distance->SetEditMode(GUI::EditModeT::Editable);
+    } else {
+        AddHostLine(*this, HFX::CtrlKindT::V, std::nullopt, model, SurveyLine::V);
+        const bool slope = model->GetSDShowActiveFlag();
+        m_distance = AddHostLine(*this, slope ? HFX::CtrlKindT::SlopeDistance : HFX::CtrlKindT::HorizontalDistance,
+                                 StringC(slope ? Text::SlopeDistance : Text::Distance), model, SurveyLine::Distance);
+        m_distance->GetValue().AllowEmpty(true);
+        m_distance->SetEditMode(GUI::EditModeT::ReadOnly);
+    }
+    m_code = AddLine(*this, GUI::LineKindT::Text, Text::Comment, SurveyLine::Code);
+    m_code->GetValue().AllowEmpty(true);
+    m_distanceConnection.Attach(m_distance->GetChangeSubject());
+    m_heightConnection.Attach(m_targetHeight->GetChangeSubject());
+    m_codeConnection.Attach(m_code->GetChangeSubject());
+    if (m_style.pointList) {
+        m_pointList = AddLine(*this, GUI::LineKindT::List, Text::PointSeries);
+        m_listConnection.Attach(m_pointList->GetChangeSubject());
+        FillPointIdList();
+    }
+    if (rebuild && m_style.keepsEntries) {
+        m_targetHeight->GetNumberValue().SetValue(keptHeight);
+        m_code->GetValue().Enter(keptCode);
+    }
+}
+
+void SurveyDialogC::ShowTarget(const StringC& id, double targetHeight, const StringC& code) {
+    SetsModelC* model = GetSetsModel();
+    if (model != nullptr) {
+        model->SetPointId(id);
+    }
+    if (m_pointId != nullptr) {
+        m_pointId->GetValue().Enter(id);
+        m_targetHeight->GetNumberValue().SetValue(targetHeight);
+        m_code->GetValue().Enter(code);
+    }
+}
+
+StringC SurveyDialogC::GetPointId() const { return m_pointId != nullptr ? m_pointId->GetValue().GetText() : StringC(); }
+double SurveyDialogC::GetTargetHeight() const {
+    return m_targetHeight != nullptr ? m_targetHeight->GetNumberValue().GetValue() : 0.0;
+}
+StringC SurveyDialogC::GetCode() const { return m_code != nullptr ? m_code->GetValue().GetText() : StringC(); }
+double SurveyDialogC::GetDistance() const {
+    return m_distance != nullptr ? m_distance->GetNumberValue().GetValue() : 0.0;
+}
+
+void SurveyDialogC::OnControlChanged(int event, int /*parameter*/) {
+    if (event == GUI::LineEvent::Entered && m_pointId != nullptr) {
+        m_pointId->SetFocus();
+    }
+}
+
+void SurveyDialogC::OnManualDistChanged(int event, int /*parameter*/) {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr || !model->GetManualDistFlag() || event != GUI::LineEvent::Entered) {
+        return;
+    }
+    const double typed = GetDistance();
+    model->SetManualDist(typed);
+    m_distance->GetNumberValue().SetValue(typed);
+}
+
+void SurveyDialogC::OnPointListSelected(int event, int /*parameter*/) {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr || event != GUI::LineEvent::Chosen || m_pointList == nullptr) {
+        return;
+    }
+    StringC next;
+    if (model->MyIdGenerator_GetNext(static_cast<unsigned short>(m_pointList->GetListValue().GetSelected()), next)) {
+        m_pointId->GetValue().Enter(next);
+        model->SetPointId(next);
+    }
+}
+
+void SurveyDialogC::FillPointIdList() {
+    const SetsModelC* model = GetSetsModel();
+    GUI::ListValueC& list = m_pointList->GetListValue();
+    list.RemoveAllItems();
+    StringC series;
+    for (unsigned short index = 0; model != nullptr && model->MyIdGenerator_GetLast(index, series); ++index) {
+        list.AddItem(series, index);
+    }
+    if (list.GetItems().empty()) {
+        list.SetEditMode(GUI::EditModeT::Off);
+    } else {
+        list.SetSelected(0);
+        list.SetEditMode(GUI::EditModeT::Editable);
+    }
+}
+
+void SurveyDialogC::OnTick(int /*event*/, int /*parameter*/) {
+    m_timer.Stop();
+    OnTimer();
+}
+
+void SurveyDialogC::OnTimer() {
+    SetsModelC* model = GetSetsModel();
+    if (model != nullptr && model->GetSurveyDlgFirst()) {
+        SetUpFirstTarget();
+        model->SetSurveyDlgFirst(false);
+    }
+}
+
+void SurveyDialogC::SetUpFirstTarget() {
+    SetsModelC* model = GetSetsModel();
+    MSR::FacadeC settings;
+    settings.Read();
+    const StringC reflector = model->vecPoints_GetReflectorName();
+    const bool reflectorless = reflector == MSR::ReflectorlessName;
+    if (model->GetMeasClass() == MeasureClassT::RLSet) {
+        settings.SetReflectorName(reflector);
+        settings.SetTargetType(reflectorless ? MSR::TargetTypeT::Reflectorless : MSR::TargetTypeT::Reflector);
+        if (!reflectorless) {
+            settings.SetZltMode(model->vecPoints_GetZlt());
+        }
+    } else if (model->GetMeasType() == MeasureTypeT::Automatic) {
+        if (!reflectorless) {
+            settings.SetReflectorName(reflector);
+        }
+        settings.SetTargetType(MSR::TargetTypeT::Reflector);
+        settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::On);
+    } else {
+        settings.SetReflectorName(reflector);
+        settings.SetTargetType(reflectorless ? MSR::TargetTypeT::Reflectorless : MSR::TargetTypeT::Reflector);
+        if (!reflectorless) {
+            settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::Off);
+        }
+    }
+    const double height = model->vecPoints_GetHr();
+    m_targetHeight->GetNumberValue().SetValue(height);
+    settings.SetReflectorHeight(static_cast<float>(height));
+    settings.Commit();
+    model->ApplySettings(settings);
+    const StringC id = model->MyIdGenerator_GetFirstFsId();
+    model->SetPointId(id);
+    m_pointId->GetValue().Enter(id);
+}
+
+void SurveyPageC::OnTimer() {
+    if (SurveyKeysI* keys = KeysOf(GetController())) {
+        keys->RefreshKeys();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+SurveyScreenC::SurveyScreenC(SetsModelC* model, GUI::ControllerC* controller, std::unique_ptr<SurveyDialogC> page)
+    : m_controller(controller), m_configConnection(this, methodToParam(&SurveyScreenC::OnConfigChanged)) {
+    Verify(SetModel(model), "SetModel(poSetsModel)");
+    page->SetId(SurveyTab::Target);
+    m_page = AddPage(std::move(page), Text::TargetTitle);
+    const StringC mask = model != nullptr ? model->GetConfigModel()->GetDisplayMask() : StringC();
+    for (int index = 0; index < HFX::DisplayMaskListC::Count; ++index) {
+        const StringC name = HFX::DisplayMaskListC::GetMaskName(index);
+        if (name == mask) {
+            auto* maskPage = AddPage(std::make_unique<HFX::DisplayMaskDialogC>(index, model), name);
+            maskPage->SetId(SurveyTab::DisplayMask);
+            break;
+        }
+    }
+    auto* sight = AddPage(std::make_unique<MPX::GeospatialViewDialogC>(), HFX::HostText::SightTab);
+    sight->SetId(SurveyTab::SightMap);
+    sight->SetMode(MPX::ViewModeT::Sight);
+    auto* north = AddPage(std::make_unique<MPX::GeospatialViewDialogC>(), HFX::HostText::MapTab);
+    north->SetId(SurveyTab::NorthMap);
+    north->SetMode(MPX::ViewModeT::North);
+    north->SetMode(MPX::ViewModeT::WithLegend);
+    SetTitle(Text::SurveyTitle);
+}
+
+SetsModelC* SurveyScreenC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "false"); }
+
+void SurveyScreenC::OnDialogActivated() {
+    if (SetsModelC* model = GetSetsModel()) {
+        m_configConnection.Attach(model->GetConfigModel()->GetSubject());
+    }
+    m_configConnection.Attach(HFX::GetViewSubject());
+}
+
+void SurveyScreenC::OnDialogClosed(int /*reason*/) { m_configConnection.Detach(); }
+
+bool SurveyScreenC::OnDialogKey(int key) {
+    if (key == GUI::QuitKey) {
+        m_page->OnDialogKey(key);
+        return false;
+    }
+    return true;
+}
+
+int SurveyScreenC::GetShownTab() const {
+    const GUI::DialogC* shown = GetPage(GetActivePage());
+    return shown != nullptr ? shown->GetId() : SurveyTab::Target;
+}
+
+bool SurveyScreenC::RelabelsOn(int /*page*/, int /*previous*/) const { return true; }
+
+void SurveyScreenC::OnPageChanged(int page, int previous) {
+    if (!Verify(m_controller != nullptr, "false") || !RelabelsOn(page, previous)) {
+        return;
+    }
+    if (SurveyKeysI* keys = KeysOf(m_controller)) {
+        keys->RefreshKeys();
+    }
+}
+
+void SurveyScreenC::OnConfigChanged(int /*event*/, int /*parameter*/) {}
+
+} // namespace MRV

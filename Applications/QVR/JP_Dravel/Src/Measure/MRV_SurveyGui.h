@@ -1,0 +1,139 @@
+#pragma once
+
+#include "GUI_Controller.h"
+#include "GUI_Timer.h"
+#include "HFX_Controls.h"
+#include "MRV_Model.h"
+#include "OBS_Observer.h"
+
+// The pages and the tabbed screen that every survey of sets, half sets and radial shots measures on. A survey differs
+// from the others only in its StyleT and in the controller that labels the keys.
+
+namespace MRV {
+
+/// What a survey controller offers its pages: they ask it to label its keys afresh whenever what is shown changes.
+class SurveyKeysI {
+public:
+    virtual ~SurveyKeysI();
+    virtual void RefreshKeys() = 0;
+};
+
+/// The tabs of a survey screen, by the ids that the controllers tell them apart by.
+namespace SurveyTab {
+enum : int { Target = 1, DisplayMask = 2, SightMap = 3, NorthMap = 4 };
+}
+
+/// The line ids of the survey page.
+namespace SurveyLine {
+enum : int { PointId = 1, TargetHeight = 2, Reflector = 3, Hz = 4, V = 5, Distance = 6, Code = 7 };
+}
+
+/// The target being measured: point identifier, target height (metres), reflector, the latest reading and the code.
+/// Its lines are built afresh each time it is shown, since the typed-distance mode and the slope-distance display
+/// change them.
+class SurveyDialogC : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+public:
+    /// How the pages of the surveys differ.
+    struct StyleT {
+        StringC title;
+        /// The identifier series of the job, to go on from.
+        bool pointList = false;
+        /// Target height and code survive a rebuild.
+        bool keepsEntries = true;
+        /// Esc asks before the unfinished observations are given up, and then leaves the survey.
+        bool asksBeforeLeaving = false;
+    };
+
+    /// The common page: the identifier series, and the first target set up at its first showing.
+    SurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
+    ~SurveyDialogC() override;
+
+    void OnDialogActivated() override;
+    void OnDialogClosed(int reason) override;
+    bool OnDialogKey(int key) override;
+
+    void BuildControls();
+    /// Shows the target; the identifier also goes to the survey model.
+    void ShowTarget(const StringC& id, double targetHeight, const StringC& code);
+
+    StringC GetPointId() const;
+    double GetTargetHeight() const;
+    StringC GetCode() const;
+    /// Metres; 0 for an empty line.
+    double GetDistance() const;
+    GUI::ComboLineCtrlC* GetDistanceLine() const { return m_distance; }
+
+protected:
+    SurveyDialogC(SetsModelC* model, GUI::ControllerC* controller, StyleT style);
+
+    /// Once per showing, 200 ms after it: here the first target's settings on the first showing; a survey page asks
+    /// its controller for the keys.
+    virtual void OnTimer();
+    GUI::ControllerC* GetController() const { return m_controller; }
+    SetsModelC* GetSetsModel() const;
+
+private:
+    void OnTick(int event, int parameter);
+    void OnControlChanged(int event, int parameter);
+    void OnManualDistChanged(int event, int parameter);
+    void OnPointListSelected(int event, int parameter);
+    void SetUpFirstTarget();
+    void FillPointIdList();
+
+    StyleT m_style;
+    GUI::TimerC m_timer;
+    GUI::CtrlConnectionC m_tickConnection;
+    GUI::CtrlConnectionC m_distanceConnection;
+    GUI::CtrlConnectionC m_heightConnection;
+    GUI::CtrlConnectionC m_codeConnection;
+    GUI::CtrlConnectionC m_listConnection;
+    GUI::ControllerC* m_controller = nullptr;
+    HFX::ModelLineCtrlC* m_pointId = nullptr;
+    HFX::ModelLineCtrlC* m_targetHeight = nullptr;
+    GUI::ComboLineCtrlC* m_distance = nullptr;
+    GUI::ComboLineCtrlC* m_code = nullptr;
+    GUI::ComboLineCtrlC* m_pointList = nullptr;
+};
+
+/// A survey's own page: its keys come from its controller, which must be a SurveyKeysI.
+class SurveyPageC : public SurveyDialogC {
+public:
+    SurveyPageC(SetsModelC* model, GUI::ControllerC* controller, StyleT style)
+        : SurveyDialogC(model, controller, std::move(style)) {}
+
+protected:
+    void OnTimer() override;
+};
+
+/// The tabbed screen of a survey: its page, the configured display mask when it is one of the host's, and the plot
+/// of the station's points with the line of sight up and with north up. Esc goes to the survey page.
+class SurveyScreenC : public GUI::TabbedDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
+public:
+    /// Takes the page; the controller must be a SurveyKeysI.
+    SurveyScreenC(SetsModelC* model, GUI::ControllerC* controller, std::unique_ptr<SurveyDialogC> page);
+
+    void OnDialogActivated() override;
+    void OnDialogClosed(int reason) override;
+    bool OnDialogKey(int key) override;
+    void OnPageChanged(int page, int previous) override;
+
+    SurveyDialogC* GetSurveyPage() const { return m_page; }
+    /// The id of the shown tab: a SurveyTab.
+    int GetShownTab() const;
+    OBS::SubjectC* GetScreenSubject() { return &m_screenSubject; }
+
+protected:
+    /// Whether this change is one the controller relabels its keys for; here every one.
+    virtual bool RelabelsOn(int page, int previous) const;
+
+private:
+    void OnConfigChanged(int event, int parameter);
+    SetsModelC* GetSetsModel() const;
+
+    GUI::ControllerC* m_controller = nullptr;
+    GUI::CtrlConnectionC m_configConnection;
+    OBS::SubjectC m_screenSubject;
+    SurveyDialogC* m_page = nullptr;
+};
+
+} // namespace MRV

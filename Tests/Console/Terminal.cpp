@@ -1,0 +1,152 @@
+// fieldhost in a terminal of its own, worked by keys as the observer works it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace Status {
+enum : int { Done = 0 };
+}
+
+/// What xterm is told at the end, to give the shell its own screen back.
+constexpr const char* LeaveScreen = "\x1b[?1049l";
+constexpr const char* F1 = "\x1bOP";
+constexpr const char* ShiftF6 = "\x1b[17;2~";
+
+/// fieldhost on a pseudo-terminal that acts as an xterm.
+class TerminalC {
+public:
+    explicit TerminalC(const std::filesystem::path& folder) {
+        const std::filesystem::path scene = folder / "site.scene";
+        std::ofstream(scene) << "target P1 30 40 3\n";
+        winsize size{30, 100, 0, 0};
+        m_process = forkpty(&m_terminal, nullptr, nullptr, &size);
+        if (m_process == 0) {
+            setenv("TERM", "xterm", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            const std::string data = (folder / "data").string();
+            execl(FIELDHOST, FIELDHOST, "--data", data.c_str(), "--scene", scene.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~TerminalC() {
+        if (m_process > 0) {
+            kill(m_process, SIGKILL);
+            waitpid(m_process, nullptr, 0);
+        }
+        close(m_terminal);
+    }
+
+    void Press(const std::string& keys) const {
+        ASSERT_EQ(write(m_terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    /// Reads what the program draws until the text has come; false when it doesn't come within a minute. The terminal
+    /// sends only what changes, so the text is best a word that comes where the screen was blank or other.
+    bool AwaitText(const std::string& text) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (m_drawn.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > giveUp || !ReadSome()) {
+                return false;
+            }
+        }
+        m_drawn.erase(0, m_drawn.find(text) + text.size());
+        return true;
+    }
+    /// Waits for the program to end, and returns its status as a shell reports it.
+    int End() {
+        while (ReadSome()) {
+        }
+        int status = 0;
+        waitpid(std::exchange(m_process, -1), &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t GetProcess() const { return m_process; }
+    const std::string& GetDrawn() const { return m_drawn; }
+
+private:
+    bool ReadSome() {
+        constexpr int Patience = 1000;
+        pollfd ready{m_terminal, POLLIN, 0};
+        if (poll(&ready, 1, Patience) != 1) {
+            return waitpid(m_process, nullptr, WNOHANG) == 0;
+        }
+        char buffer[4096];
+        const ssize_t count = read(m_terminal, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;
+        }
+        m_drawn.append(buffer, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    int m_terminal = -1;
+    pid_t m_process = -1;
+    std::string m_drawn;
+};
+
+class TerminalTest : public testing::Test {
+protected:
+    TerminalTest() {
+        std::string folder = (std::filesystem::path(testing::TempDir()) / "terminal-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr) {
+            throw std::runtime_error("cannot make a folder for the test");
+        }
+        m_folder = folder;
+    }
+    ~TerminalTest() override { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(TerminalTest, TheObserverMeasuresByKeysAndTheTerminalIsRestoredAtTheEnd) {
+    TerminalC terminal(m_folder);
+    ASSERT_TRUE(terminal.AwaitText("Applications"));
+    terminal.Press("\r");
+    ASSERT_TRUE(terminal.AwaitText("Measure"));
+    terminal.Press("t");
+    terminal.Press(F1);
+    ASSERT_TRUE(terminal.AwaitText("stored"));
+    terminal.Press("\r");
+    terminal.Press(ShiftF6);
+    ASSERT_TRUE(terminal.AwaitText("Applications"));
+    // Esc in the menu ends the program.
+    terminal.Press("\x1b");
+    EXPECT_EQ(terminal.End(), Status::Done);
+    EXPECT_THAT(terminal.GetDrawn(), testing::HasSubstr(LeaveScreen));
+
+    // The job holds what the keys measured.
+    const std::filesystem::path script = m_folder / "script";
+    std::ofstream(script) << "start 999\nscreen\n";
+    const std::filesystem::path out = m_folder / "out.txt";
+    const std::string command = std::string(FIELDHOST) + " --data " + (m_folder / "data").string() + " --script " +
+                                script.string() + " >" + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream printed(out);
+    EXPECT_THAT(std::string(std::istreambuf_iterator<char>(printed), {}), testing::HasSubstr("\n2 readings\n"));
+}
+
+TEST_F(TerminalTest, ASignalShutsTheHostDownAndRestoresTheTerminalAlsoWithABoxOpen) {
+    TerminalC terminal(m_folder);
+    ASSERT_TRUE(terminal.AwaitText("Applications"));
+    terminal.Press("\r");
+    ASSERT_TRUE(terminal.AwaitText("Measure"));
+    terminal.Press("t");
+    terminal.Press(F1);
+    ASSERT_TRUE(terminal.AwaitText("stored"));
+    kill(terminal.GetProcess(), SIGTERM);
+    EXPECT_EQ(terminal.End(), 128 + SIGTERM);
+    EXPECT_THAT(terminal.GetDrawn(), testing::HasSubstr(LeaveScreen));
+}
+
+} // namespace
