@@ -15,6 +15,9 @@ struct JobFileT {
     int halves = 0;
     /// The identifiers of the points observed.
     std::set<std::string> observed;
+    /// Each observation as it is stored, its point and readings and result record, and each application by its
+    /// number and name: what must not change once stored.
+    std::set<std::string> rows;
 };
 
 /// Reads the job without changing it; a file that SQLite can't read gives its message as the verdict.
