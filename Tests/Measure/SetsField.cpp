@@ -328,6 +328,9 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     ASSERT_EQ(CountSet(2), 2);
     EXPECT_EQ(ReadWalk().latest.count({2, 2, 2}), 1U);
 
+    // Esc asks first; no keeps the walk as it is.
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer no\nexpect \"Point ID: P2\"");
+    EXPECT_EQ(CountSet(2), 2);
     Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
     EXPECT_EQ(CountSet(2), 0);
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
