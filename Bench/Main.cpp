@@ -1,6 +1,7 @@
 // How long the observer waits, measured in one run as ratios to plain SQLite work on the same disk, so that the
-// figures hold on a slow card as on a fast disk. Run it on a release build; it prints each figure beside what it must
-// reach and ends with status 1 when one is missed.
+// figures hold on a slow card as on a fast disk. Run it on a release build, `build/release/bin/DravelBench` after
+// `./run` or `cmake --build --preset release`: it works in `bench-data/` of the working folder, which it makes afresh
+// and removes at the end, prints each figure beside what it must reach and ends with status 1 when one is missed.
 
 #include "FieldBook.h"
 #include "SetChecks.h"
