@@ -1,9 +1,9 @@
 // fieldhost: runs the plug-ins, in the terminal for the observer or by a script on the simulated clock.
 
+#include "HostRun.h"
 #include "Installation.h"
 #include "ODM_Database.h"
 #include "Script.h"
-#include "Session.h"
 #include "Terminal.h"
 
 #include <CLI/CLI.hpp>
@@ -39,16 +39,16 @@ bool RunFile(HOST::Console::ScriptReaderC& reader, const std::string& file) {
 
 int Run(const ArgumentsT& arguments) {
     const HOST::Console::InstallationT installation = HOST::Console::FindInstallation();
-    const HOST::Console::SessionC session(installation, arguments.data);
+    const HOST::Console::HostRunC host(installation, arguments.data);
     if (!arguments.script) {
-        return HOST::Console::RunTerminal(session, arguments.scene.value_or(installation.examples / "site.scene"));
+        return HOST::Console::RunTerminal(host, arguments.scene.value_or(installation.examples / "site.scene"));
     }
     bool done = true;
     {
-        HOST::Console::ScriptReaderC reader(session, std::cout, std::cerr);
+        HOST::Console::ScriptReaderC reader(host, std::cout, std::cerr);
         done = (!arguments.scene || RunFile(reader, arguments.scene->string())) && RunFile(reader, *arguments.script);
         // While the reader still takes the assertion reports: closing may report too.
-        session.CloseApplication();
+        host.CloseApplication();
         done = done && !reader.HasFailed();
     }
     return done ? Exit::Done : Exit::Failed;

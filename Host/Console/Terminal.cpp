@@ -4,10 +4,10 @@
 #include "Core/Services.h"
 #include "GEO_Angles.h"
 #include "HFX_Commands.h"
+#include "HostRun.h"
 #include "Instrument/Simulator.h"
 #include "ScreenText.h"
 #include "Script.h"
-#include "Session.h"
 
 #include <chrono>
 #include <clocale>
@@ -206,7 +206,7 @@ struct PromptT {
 
 class TerminalC {
 public:
-    explicit TerminalC(const SessionC& session) : m_commands(session.GetPlugins()) {
+    explicit TerminalC(const HostRunC& host) : m_commands(host.GetPlugins()) {
         SetAssertionSink([this](const std::string& report) {
             m_reports.push_back(report);
             m_message = StringC::FromUtf8(report).GetWide();
@@ -612,7 +612,7 @@ void UseUtf8() {
 
 } // namespace
 
-int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
+int RunTerminal(const HostRunC& host, const std::filesystem::path& scene) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         std::cerr << "fieldhost: without --script it needs a terminal\n";
         return Exit::Failed;
@@ -623,7 +623,7 @@ int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
             std::cerr << scene.string() << ": cannot be read\n";
             return Exit::Failed;
         }
-        ScriptReaderC reader(session, std::cout, std::cerr);
+        ScriptReaderC reader(host, std::cout, std::cerr);
         if (!reader.Run(in, scene.string()) || reader.HasFailed()) {
             return Exit::Failed;
         }
@@ -632,10 +632,10 @@ int RunTerminal(const SessionC& session, const std::filesystem::path& scene) {
     std::vector<std::string> reports;
     {
         const CursesC curses;
-        TerminalC terminal(session);
+        TerminalC terminal(host);
         terminal.Run();
         // While the terminal still takes the assertion reports: closing may report too.
-        session.CloseApplication();
+        host.CloseApplication();
         reports = terminal.GetReports();
     }
     for (const std::string& report : reports) {

@@ -172,6 +172,15 @@ TEST_F(FieldhostTest, AWrongLineEndsTheScriptWithItsPlaceAndNothingAfterItRuns) 
     EXPECT_FALSE(std::filesystem::exists(Data() / "internal" / "outside.sqlite"));
 }
 
+TEST_F(FieldhostTest, AWrongLineInsideABoxEndsTheScriptAndTheHostStillShutsDownInGoodOrder) {
+    const RunT run = RunScript("target P1 30 40 3\naim P1\nstart 999\nkey F1\nkey F1\njob after\n");
+    EXPECT_EQ(run.status, Status::Failed);
+    EXPECT_THAT(run.errors, testing::EndsWith("script:5: a message box is open: answer it before key\n"));
+    EXPECT_FALSE(std::filesystem::exists(Job("after")));
+    // The program that opened the box had stored both faces before it.
+    EXPECT_THAT(RunScript("start 999\nscreen\n").out, HasSubstr("\n2 readings\n"));
+}
+
 TEST_F(FieldhostTest, ASceneErrorNamesTheSceneAndTheScriptDoesNotRun) {
     const RunT run = RunScript("job after\n", "# the site\nstation 0 0\n");
     EXPECT_EQ(run.status, Status::Failed);

@@ -248,6 +248,8 @@ key F1)");
     EXPECT_THAT(Screen(), HasSubstr("-- notice:"));
     Do("answer ok\nexpect \"== Station\"");
     EXPECT_FALSE(IsBoxOpen());
+    EXPECT_THAT(TakeAssertions(),
+                testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_BeginPanel"))));
     protection.Lift();
 
     std::vector<StoredSetupT> stations = ReadStoredJob();

@@ -3,8 +3,8 @@
 #include "Clock.h"
 #include "Commands.h"
 #include "Core/Services.h"
+#include "HostRun.h"
 #include "ScreenText.h"
-#include "Session.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -55,7 +55,7 @@ public:
     }
 
     /// Only in the work that is handed over.
-    const HOST::Console::SessionC& GetSession() const { return *m_session; }
+    const HOST::Console::HostRunC& GetRun() const { return *m_run; }
     bool IsInBox() const { return m_modalDepth > 0; }
 
     std::vector<std::string> TakeAssertions() {
@@ -79,13 +79,13 @@ private:
             --m_modalDepth;
         });
         try {
-            m_session = std::make_unique<HOST::Console::SessionC>(HOST::Console::FindInstallation(), dataFolder);
+            m_run = std::make_unique<HOST::Console::HostRunC>(HOST::Console::FindInstallation(), dataFolder);
         } catch (...) {
             m_startError = std::current_exception();
         }
         while (Serve() && !m_startError) {
         }
-        m_session.reset();
+        m_run.reset();
         HOST::Screen::SetModalLoop({});
         HOST::SetAssertionSink({});
         // The test may be waiting for the host to start.
@@ -123,7 +123,7 @@ private:
     std::vector<std::string> m_assertions;
 
     // The host's own, touched only on its thread.
-    std::unique_ptr<HOST::Console::SessionC> m_session;
+    std::unique_ptr<HOST::Console::HostRunC> m_run;
     std::exception_ptr m_startError;
     int m_modalDepth = 0;
 
@@ -233,7 +233,7 @@ void FieldTest::Do(const std::string& script) {
 std::optional<std::string> FieldTest::Try(const std::string& command) {
     HostThreadC& host = m_host->Thread();
     return m_host->Run(command, [command, &host]() -> std::optional<std::string> {
-        if (auto wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout)) {
+        if (auto wrong = HOST::Console::CommandsC(host.GetRun().GetPlugins()).Run(command, std::cout)) {
             return wrong;
         }
         if (host.IsInBox()) {
@@ -247,7 +247,7 @@ std::optional<std::string> FieldTest::Try(const std::string& command) {
 void FieldTest::DoWithoutWaiting(const std::string& command) {
     HostThreadC& host = m_host->Thread();
     const auto wrong = m_host->Run(command, [command, &host]() -> std::optional<std::string> {
-        if (auto wrong = HOST::Console::CommandsC(host.GetSession().GetPlugins()).Run(command, std::cout)) {
+        if (auto wrong = HOST::Console::CommandsC(host.GetRun().GetPlugins()).Run(command, std::cout)) {
             return wrong;
         }
         if (!host.IsInBox()) {

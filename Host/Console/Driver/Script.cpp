@@ -2,13 +2,13 @@
 
 #include "Clock.h"
 #include "Core/Services.h"
+#include "HostRun.h"
 #include "ScreenText.h"
-#include "Session.h"
 
 namespace HOST::Console {
 
-ScriptReaderC::ScriptReaderC(const SessionC& session, std::ostream& out, std::ostream& errors)
-    : m_commands(session.GetPlugins()), m_out(out), m_errors(errors) {
+ScriptReaderC::ScriptReaderC(const HostRunC& host, std::ostream& out, std::ostream& errors)
+    : m_commands(host.GetPlugins()), m_out(out), m_errors(errors) {
     SetAssertionSink([this](const std::string& report) {
         m_errors << report << std::endl;
         m_failed = true;

@@ -8,7 +8,7 @@
 
 namespace HOST::Console {
 
-class SessionC;
+class HostRunC;
 
 /// Runs scenes and scripts on the simulated clock. After each command the host runs until the instrument has been idle
 /// for a second. A box that a plug-in opens takes the next lines of the same script until one answers it.
@@ -16,7 +16,7 @@ class ScriptReaderC {
 public:
     /// Answers go to `out`, flushed after each line; errors and assertion reports to `errors`. Takes the assertion
     /// sink and the modal loop of the screen until it is destroyed.
-    ScriptReaderC(const SessionC& session, std::ostream& out, std::ostream& errors);
+    ScriptReaderC(const HostRunC& host, std::ostream& out, std::ostream& errors);
     ScriptReaderC(const ScriptReaderC&) = delete;
     ScriptReaderC& operator=(const ScriptReaderC&) = delete;
     ~ScriptReaderC();

@@ -402,6 +402,20 @@ std::int64_t JobC::NewId(TableT table) {
     return id;
 }
 
+KeptMeasurementsT& JobC::GetKeptMeasurements() {
+    if (m_keptGeneration != m_generation) {
+        m_kept = {};
+        m_keptGeneration = m_generation;
+    }
+    return m_kept;
+}
+
+const MeasurementRowT* JobC::KeptMeasurementRow(std::int64_t id) {
+    const KeptMeasurementsT& kept = GetKeptMeasurements();
+    const auto found = kept.rows.find(id);
+    return found == kept.rows.end() ? nullptr : &found->second;
+}
+
 void JobC::Fail() {
     const StringC reason = m_connection != nullptr ? sqlite3_errmsg(m_connection) : "";
     NoteLostTransaction();

@@ -586,6 +586,7 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
             transaction.End();
         } catch (const ODM::DbErrorC& error) {
             HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::DbError, HFX::DbErrorTextC(error));
+            AssertionFailed("false");
             created = false;
         }
     }

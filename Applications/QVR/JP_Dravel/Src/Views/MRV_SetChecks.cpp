@@ -194,21 +194,25 @@ std::optional<int> VerticalSpread(const SetTableT& table, int sets) {
     sets = std::min<int>(ClampSets(sets), static_cast<int>(table.size()));
     std::optional<double> least;
     std::optional<double> most;
+    bool anyRead = false;
     for (int set = 0; set < sets; ++set) {
         for (const TargetSetT& readings : table[static_cast<std::size_t>(set)]) {
             const std::optional<double> total = VerticalTotal(readings);
             if (!total) {
                 return std::nullopt;
             }
+            anyRead = anyRead || readings.v[FaceI];
             least = least ? std::min(*least, *total) : *total;
             most = most ? std::max(*most, *total) : *total;
         }
     }
-    if (!least) {
+    if (!anyRead) {
         return std::nullopt;
     }
     return std::abs(SetsModelC::CalcVAnglediference(*most, *least));
 }
+
+int MeanOfShots(int first, int second) { return (first + second + 1) / 2; }
 
 std::optional<bool> CheckT::IsWithin() const {
     if (!limit || !value) {
@@ -230,7 +234,8 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
     const bool sets = run.run == DistMeasureT::Sets;
     const bool halfSetRun = run.run == DistMeasureT::HalfSetRun;
     const bool halfSetClass = run.measureClass == MeasureClassT::HalfSet;
-    const bool distances = run.mode == MeasureModeT::HzVDistance;
+    // A run of sets measures distances only in its mode and with distance sets.
+    const bool distances = run.mode == MeasureModeT::HzVDistance && run.sdSets > 0;
     const int hzSets = sets ? ClampSets(run.hzSets) : 1;
     const int vSets = ClampSets(run.vSets);
     const int targets = run.Targets();
@@ -262,14 +267,12 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
     }
 
     // Zenith angles.
-    if (!halfSetClass && !halfSetRun && !(sets && run.mode == MeasureModeT::HzOnly)) {
+    if (!halfSetClass && !halfSetRun && !(sets && run.mode == MeasureModeT::HzOnly) && vSets > 0) {
         checks.vertical = Made(LimitSeconds(run.verticalLimit), VerticalSpread(table, vSets));
     }
 
     // Distances, of the first set and only of the targets whose distance was to be measured.
     const int faces = (sets && run.sdSets == 1) || (!sets && !run.twoShots) ? 1 : 2;
-    const bool anyWanted =
-        std::find(run.distanceWanted.begin(), run.distanceWanted.end(), true) != run.distanceWanted.end();
     std::vector<std::optional<int>> spreads;
     std::vector<std::optional<int>> meanDifferences;
     for (int target = 0; target < targets; ++target) {
@@ -284,22 +287,18 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
         const auto& i = readings.shots[FaceI];
         const auto& ii = readings.shots[FaceII];
         if (i[0] && i[1] && ii[0] && ii[1]) {
-            // Each face's mean rounded half up to whole millimetres.
-            const int meanI = (*i[0] + *i[1] + 1) / 2;
-            const int meanII = (*ii[0] + *ii[1] + 1) / 2;
-            meanDifferences.push_back(std::abs(meanI - meanII));
+            meanDifferences.push_back(std::abs(MeanOfShots(*i[0], *i[1]) - MeanOfShots(*ii[0], *ii[1])));
         } else {
             meanDifferences.emplace_back();
         }
     }
     if (!halfSetClass && !halfSetRun && (!sets || distances)) {
-        checks.twoShots = Made(LimitMillimetres(run.twoShotsLimit), anyWanted ? Largest(spreads) : std::nullopt);
+        checks.twoShots = Made(LimitMillimetres(run.twoShotsLimit), Largest(spreads));
     }
     checks.twoShotsBlank = (sets && halfSetClass) || (halfSetRun && !run.twoShots);
     const bool faceMeans = faces == 2 && !(sets && halfSetClass) && (sets || run.twoShots) && (!sets || distances);
     if (faceMeans) {
-        checks.faceMeans =
-            Made(LimitMillimetres(run.faceMeansLimit), anyWanted ? Largest(meanDifferences) : std::nullopt);
+        checks.faceMeans = Made(LimitMillimetres(run.faceMeansLimit), Largest(meanDifferences));
     }
     return checks;
 }

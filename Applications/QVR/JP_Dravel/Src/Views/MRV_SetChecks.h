@@ -63,6 +63,9 @@ using SetTableT = std::vector<std::vector<TargetSetT>>;
 /// earlier one. Only the first set carries distances.
 SetTableT ReadSets(const std::vector<MeasDataInfo>& rows, int targets, int sets);
 
+/// The mean of two shots in whole millimetres, rounded half up.
+int MeanOfShots(int first, int second);
+
 /// Double angle and difference of a target in one set, seconds.
 struct ReducedSetT {
     int doubleAngle = 0;
@@ -87,7 +90,7 @@ TargetReductionT ReduceTarget(const SetTableT& table, int target, int sets);
 std::optional<double> VerticalTotal(const TargetSetT& readings);
 
 /// Largest less smallest vertical total over the targets and the first `sets` sets, seconds; none when a total is
-/// missing or there is none.
+/// missing or no zenith angle was read at all.
 std::optional<int> VerticalSpread(const SetTableT& table, int sets);
 
 /// One check: its limit and the value found, whole seconds or millimetres. A check that this run does not make, or

@@ -10,16 +10,16 @@ namespace HOST::Console {
 
 /// One run of the host, from start to a shutdown in good order. Everything of it, this object included, lives on one
 /// thread.
-class SessionC {
+class HostRunC {
 public:
     /// Reads the texts, puts the devices into `dataFolder` with the job "default" current, sets up an empty site with
     /// a fresh instrument, and loads the plug-ins. Throws std::runtime_error, or ODM::DbErrorC for the job, when the
     /// host cannot start.
-    SessionC(const InstallationT& installation, const std::filesystem::path& dataFolder);
-    SessionC(const SessionC&) = delete;
-    SessionC& operator=(const SessionC&) = delete;
+    HostRunC(const InstallationT& installation, const std::filesystem::path& dataFolder);
+    HostRunC(const HostRunC&) = delete;
+    HostRunC& operator=(const HostRunC&) = delete;
     /// Closes an open application, then stops the instrument, unloads the plug-ins and closes the jobs.
-    ~SessionC();
+    ~HostRunC();
 
     /// Closes an open application in good order: an open box is answered with No, and nothing asks.
     void CloseApplication() const;

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "HostRun.h"
 
 #include "Core/Services.h"
 #include "Instrument/Simulator.h"
@@ -7,7 +7,7 @@
 
 namespace HOST::Console {
 
-SessionC::SessionC(const InstallationT& installation, const std::filesystem::path& dataFolder) {
+HostRunC::HostRunC(const InstallationT& installation, const std::filesystem::path& dataFolder) {
     LoadTextTables(installation.texts);
     JobStore::Open(dataFolder);
     JobStore::SelectJob(DefaultJob);
@@ -15,14 +15,14 @@ SessionC::SessionC(const InstallationT& installation, const std::filesystem::pat
     m_plugins = std::make_unique<PluginsC>(installation.plugins);
 }
 
-SessionC::~SessionC() {
+HostRunC::~HostRunC() {
     CloseApplication();
     Simulator::Shutdown();
     m_plugins.reset();
     JobStore::Close();
 }
 
-void SessionC::CloseApplication() const {
+void HostRunC::CloseApplication() const {
     if (Screen::IsApplicationOpen()) {
         Screen::CloseApplication();
     }

@@ -1,0 +1,591 @@
+// Sets of angles observed by keys, as the observer does, and what the job then holds, checked against the geometry of
+// the scene.
+
+#include "Book.h"
+#include "Field.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+using testing::HasSubstr;
+
+/// The site, in metres: X north, Y east, H of the axis and of the prisms. BS lies due north and the circle reads 0 on
+/// it, so a direction of set 1 in face I is the azimuth.
+struct SiteT {
+    double x, y, h;
+};
+constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
+struct TargetT {
+    const char* id;
+    SiteT at;
+};
+constexpr TargetT Targets[] = {
+    {"BS", {1120.000, 2000.000, 52.100}},
+    {"P1", {1040.000, 2030.000, 51.000}},
+    {"P2", {990.000, 2075.000, 49.200}},
+    {"P3", {950.000, 1960.000, 50.300}},
+};
+constexpr int TargetCount = static_cast<int>(std::size(Targets));
+
+/// Set on the instrument, in seconds of arc.
+constexpr double Collimation = 20.0;
+constexpr double Index = 15.0;
+
+double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
+
+std::string ReadExample(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// What a station's walk stored: the readings by set, face and target (from 1).
+using KeyT = std::tuple<int, int, int>;
+struct WalkT {
+    std::map<KeyT, MRV::ObservationT> latest;
+    std::vector<MRV::ObservationT> walked;
+};
+
+WalkT ReadWalk() {
+    WalkT walk;
+    const std::vector<StoredSetupT> stations = ReadJob();
+    if (stations.empty()) {
+        ADD_FAILURE() << "no station in the job";
+        return walk;
+    }
+    for (const MRV::ObservationT& observation : stations.back().observations) {
+        if (observation.result.GetRemeasNo() == 0) {
+            continue;
+        }
+        walk.walked.push_back(observation);
+        const int face = observation.reading.GetV() < GEO::Pi ? 1 : 2;
+        walk.latest[{observation.result.GetSetsNumber(), face, observation.result.GetForsightNo()}] = observation;
+    }
+    return walk;
+}
+
+class SetsField : public FieldTest {
+protected:
+    /// Sets up station ST1 in the class (its item on the class page) and the station's type, stores its first round
+    /// and goes on to the hub.
+    void SetUpStation(int classItem, int stationType) {
+        std::ostringstream script;
+        script << "station 1000.000 2000.000 51.550\njob sets\n"
+               << "instrument collimation " << Collimation << "\ninstrument index " << Index << "\n";
+        for (const TargetT& target : Targets) {
+            script << "target " << target.id << " " << target.at.x << " " << target.at.y << " " << target.at.h << "\n";
+        }
+        script << "start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class " << classItem << "\nchoose Type "
+               << stationType << "\nkey F1\n"
+               << "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\nexpect Orientation\n"
+               << "aim BS\nset \"Point ID\" BS\nset Direction 0.0000\nkey F4\nkey F1\nexpect \"Point BS stored\"\n";
+        for (int k = 1; k < TargetCount; ++k) {
+            script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
+        }
+        script << "key F5\nexpect \"Station and targets\"";
+        Do(script.str());
+    }
+
+    /// From the hub, or from the set checks that a walk ends on, to the settings of the sets to be observed.
+    void ToSettings() {
+        if (Screen().find("== Set checks") == std::string::npos) {
+            Do("key F1\nexpect \"== Set checks\"");
+        }
+        Do("key F3\nexpect \"Measure sets\"");
+    }
+
+    /// Chooses the sets and the method, and starts on the back sight.
+    void Start(int setItem, int method) {
+        Do("choose Sets " + std::to_string(setItem) + "\nchoose Method " + std::to_string(method) +
+           "\nkey F1\nanswer ok");
+    }
+
+    /// Walks by keys until the walk asks or tells something, as the method needs: nothing in the automatic one, F1 at
+    /// each target in the guided one, aiming and F1 in the manual one. Returns the text of the box.
+    std::string WalkOn(int method) {
+        for (int step = 0; step < 80 && !IsBoxOpen(); ++step) {
+            if (method == 1) {
+                break;
+            }
+            if (method == 3) {
+                Do("aim " + Value("Point ID"));
+            }
+            Do("key F1");
+        }
+        EXPECT_TRUE(IsBoxOpen());
+        return Screen();
+    }
+
+    /// Walks every set to its end.
+    void WalkAll(int method) {
+        for (int round = 0; round < 4; ++round) {
+            const std::string screen = WalkOn(method);
+            if (screen.find("All sets are measured.") != std::string::npos) {
+                Do("answer ok");
+                return;
+            }
+            ASSERT_THAT(screen, HasSubstr("Go on with the next?"));
+            Do("answer yes");
+        }
+        FAIL() << "the walk did not end";
+    }
+
+    /// Reduced directions and zenith sums of every target in every set against the scene; faces in the set's order.
+    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets) {
+        const double shift = GEO::Pi / sets;
+        for (int set = 1; set <= sets; ++set) {
+            SCOPED_TRACE(set);
+            for (int face = 1; face <= 2; ++face) {
+                for (int k = 1; k <= TargetCount; ++k) {
+                    SCOPED_TRACE(Targets[k - 1].id);
+                    ASSERT_EQ(walk.latest.count({set, face, k}), 1U) << "face " << face;
+                    const MRV::ObservationT& seen = walk.latest.at({set, face, k});
+                    EXPECT_EQ(seen.pointId, StringC(Targets[k - 1].id));
+                    const MRV::ObservationT& backSight = walk.latest.at({set, face, 1});
+                    const double reduced = seen.reading.GetHz() - backSight.reading.GetHz();
+                    EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 1.5);
+                }
+            }
+            // The circle is turned between sets: the back sight reads the set's shift, within the collimation.
+            const double backSightI = walk.latest.at({set, 1, 1}).reading.GetHz();
+            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift)), 2.5 * Collimation);
+            for (int k = 1; k <= TargetCount; ++k) {
+                const double zenithSum =
+                    walk.latest.at({set, 1, k}).reading.GetV() + walk.latest.at({set, 2, k}).reading.GetV();
+                EXPECT_NEAR(std::abs(SecondsApart(zenithSum, 0.0)), 2.0 * Index, 1.5);
+            }
+        }
+        // Each set starts in the other face than the one before.
+        std::map<int, int> firstFace;
+        for (const MRV::ObservationT& observation : walk.walked) {
+            firstFace.emplace(observation.result.GetSetsNumber(), observation.reading.GetV() < GEO::Pi ? 1 : 2);
+        }
+        for (int set = 1; set <= sets; ++set) {
+            EXPECT_EQ(firstFace[set], set % 2 == 1 ? 1 : 2) << "set " << set;
+        }
+    }
+};
+
+/// Class item, its number of sets, the station's type, the method of the walk.
+struct WalkCaseT {
+    int classItem;
+    int sets;
+    int method;
+};
+
+class EveryWalk : public SetsField, public testing::WithParamInterface<WalkCaseT> {};
+
+TEST_P(EveryWalk, StoresEveryObservationUnderItsSetFaceAndTarget) {
+    const WalkCaseT c = GetParam();
+    SetUpStation(c.classItem, 1);
+    ToSettings();
+    Start(1, c.method);
+    WalkAll(c.method);
+
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, c.sets);
+    ASSERT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * TargetCount * c.sets));
+    for (const MRV::ObservationT& observation : walk.walked) {
+        const MRV::DbMRVMeasurementResultAccessorC& result = observation.result;
+        const bool firstRound = result.GetSetsNumber() == 1 && observation.reading.GetV() < GEO::Pi;
+        // Set 1 in face I takes the place of the first round; everything else is new.
+        EXPECT_EQ(result.GetMeasStatus(), firstRound ? MRV::MeasureStatusT::Remeasured : MRV::MeasureStatusT::Observed);
+        EXPECT_EQ(result.GetRemeasNo(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, EveryWalk,
+                         testing::Values(WalkCaseT{1, 2, 1}, WalkCaseT{1, 2, 2}, WalkCaseT{1, 2, 3}, WalkCaseT{2, 3, 1},
+                                         WalkCaseT{2, 3, 2}, WalkCaseT{2, 3, 3}),
+                         [](const testing::TestParamInfo<WalkCaseT>& info) {
+                             return "Class" + std::to_string(info.param.classItem) + "Method" +
+                                    std::to_string(info.param.method);
+                         });
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheExampleWalksBothSetsAsTheSceneLies) {
+    Do(ReadExample("sets.script"));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
+}
+
+} // namespace
+
+namespace {
+
+class GuidedSets : public SetsField {
+protected:
+    /// F1 at each target until the walk asks or tells something.
+    void PressUntilBox() {
+        for (int step = 0; step < 40 && !IsBoxOpen(); ++step) {
+            Do("key F1");
+        }
+        ASSERT_TRUE(IsBoxOpen());
+    }
+    void Press(int times) {
+        for (int i = 0; i < times; ++i) {
+            Do("key F1");
+        }
+    }
+    static int CountSet(int set) {
+        int count = 0;
+        for (const MRV::ObservationT& observation : ReadWalk().walked) {
+            count += observation.result.GetSetsNumber() == set ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    EXPECT_THAT(Screen(), HasSubstr("1 set(s) measured. Go on with the next?"));
+    // Set 2 starts in face II on the back sight; P2 is pushed 20 mm north, across its line of sight, while it is
+    // observed in that face.
+    Do("answer yes");
+    Press(2);
+    Do("target P2 990.020 2075.000 49.200\nkey F1\ntarget P2 990.000 2075.000 49.200");
+    PressUntilBox();
+    Do("expect \"All sets are measured.\"\nanswer ok");
+    {
+        const WalkT walk = ReadWalk();
+        const MRV::ObservationT& moved = walk.latest.at({2, 2, 3});
+        const double reduced = moved.reading.GetHz() - walk.latest.at({2, 2, 1}).reading.GetHz();
+        // 20 mm across a sight of 76 m: 54".
+        EXPECT_GT(std::abs(SecondsApart(reduced, Azimuth(Targets[2].at))), 40.0);
+    }
+    Do("expect \"== Set checks\"");
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9]+ *OVER"));
+
+    ToSettings();
+    Start(3, 2);
+    PressUntilBox();
+    Do("expect \"The set is measured.\"\nanswer ok\nexpect \"== Set checks\"");
+    // The checks judge what the job holds: set 2 as it was measured again.
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9] *OK"));
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Obs. diff *: *8 *[0-9] *OK"));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    int again = 0;
+    for (const MRV::ObservationT& observation : walk.walked) {
+        if (observation.result.GetRemeasNo() == 2) {
+            ++again;
+            EXPECT_EQ(observation.result.GetSetsNumber(), 2);
+            EXPECT_EQ(observation.result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+            // Set 2 of class 1 has directions only: its zenith angles and distances are not taken again.
+            EXPECT_TRUE(observation.result.GetbIncludeHz());
+            EXPECT_FALSE(observation.result.GetbIncludeV());
+            EXPECT_FALSE(observation.result.GetbIncludeSD());
+        }
+    }
+    EXPECT_EQ(again, 2 * TargetCount);
+}
+
+TEST_F(GuidedSets, StoppingBetweenSetsAndResumingWalksTheRestOnItsOwnCircle) {
+    SetUpStation(2, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("expect \"1 set(s) measured.\"\nanswer yes");
+    PressUntilBox();
+    Do("expect \"2 set(s) measured.\"\nanswer no\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(3), 0);
+    // The circle now reads set 2's orientation; set 3 starts in face I on the back sight, turned by another 60°.
+    Start(1, 2);
+    PressUntilBox();
+    Do("expect \"All sets are measured.\"\nanswer ok");
+    ExpectSetsAsTheSceneLies(ReadWalk(), 3);
+    EXPECT_EQ(CountSet(3), 2 * TargetCount);
+}
+
+TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("answer yes");
+    Press(2);
+    ASSERT_EQ(CountSet(2), 2);
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(CountSet(2), 1);
+    // Only one observation can be taken back.
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    // The walk turned back to P1, in face II: measuring goes on there.
+    EXPECT_EQ(Value("Point ID"), "P1");
+    Do("key F1");
+    ASSERT_EQ(CountSet(2), 2);
+    EXPECT_EQ(ReadWalk().latest.count({2, 2, 2}), 1U);
+
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(2), 0);
+    EXPECT_EQ(CountSet(1), 2 * TargetCount);
+}
+
+TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"");
+    EXPECT_TRUE(Offers("F1") && Offers("F4") && Offers("F6"));
+    Do("key F1\nexpect \"Automatic aiming found no prism.\"");
+    Do("key F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"Automatic aiming found no prism.\"");
+    // The prism is put back; with aiming off the observer aims and measures it, and the instrument walks on.
+    Do("target P2 990.000 2075.000 49.200\nkey F4\nexpect \"Point ID: P2\"\naim P2\nkey F1");
+    WalkAll(1);
+    ExpectSetsAsTheSceneLies(ReadWalk(), 2);
+}
+
+TEST_F(SetsField, EndingOnTheAimingErrorPageClosesTheApplicationWithWhatIsStored) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F6\nanswer yes");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("== Survey")));
+    // The back sight and P1 of set 1 were stored before P2 was missed.
+    EXPECT_EQ(ReadWalk().walked.size(), 2U);
+}
+
+TEST_F(SetsField, TheHubShowsTheStationAndLeadsToTheConfigurationOrANewStation) {
+    SetUpStation(1, 1);
+    // F5 stored the round's settings as the finishing key does.
+    const std::vector<StoredSetupT> stations = ReadJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), TargetCount);
+    EXPECT_GT(stations[0].settings.GetEndTime(), 0.0);
+    Do("expect \"Station ID: ST1\"\nexpect \"4 P3\"");
+    Do("key F3\nexpect \"Display mask\"\nkey F1\nexpect \"Station and targets\"");
+    Do("key F4\nexpect \"== Station\"");
+}
+
+TEST_F(SetsField, TheHubEndsTheApplication) {
+    SetUpStation(1, 1);
+    Do("key F6");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("Station and targets")));
+}
+
+TEST_F(SetsField, ATypedDistanceIsStoredInPlaceOfAMeasuredOne) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point ID: P1\"\nkey SHIFT+F3\nexpect \"Typed distance\"\nset Distance 31.250\nkey F3");
+    const WalkT walk = ReadWalk();
+    const MRV::ObservationT& typed = walk.latest.at({1, 1, 2});
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), 31.250, 1e-9);
+    // The mode ends with the observation.
+    EXPECT_TRUE(Offers("SHIFT+F4"));
+}
+
+struct RunCaseT {
+    int classItem;
+    int method;
+    int setNumber;
+    int faces;
+    const char* end;
+};
+
+class RunWalks : public SetsField, public testing::WithParamInterface<RunCaseT> {};
+
+TEST_P(RunWalks, WalkTheTargetsOnceToTheEndOfTheList) {
+    const RunCaseT c = GetParam();
+    SetUpStation(c.classItem, 1);
+    ToSettings();
+    Start(1, c.method);
+    EXPECT_THAT(WalkOn(c.method), HasSubstr(c.end));
+    Do("answer ok");
+    const WalkT walk = ReadWalk();
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(c.faces * TargetCount));
+    for (int k = 1; k <= TargetCount; ++k) {
+        for (int face = 1; face <= c.faces; ++face) {
+            SCOPED_TRACE(testing::Message() << Targets[k - 1].id << " face " << face);
+            ASSERT_EQ(walk.latest.count({c.setNumber, face, k}), 1U);
+            const double reduced = walk.latest.at({c.setNumber, face, k}).reading.GetHz() -
+                                   walk.latest.at({c.setNumber, face, 1}).reading.GetHz();
+            EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 1.5);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
+                         testing::Values(RunCaseT{8, 1, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 2, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 3, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
+                         [](const testing::TestParamInfo<RunCaseT>& info) {
+                             return "Class" + std::to_string(info.param.classItem) + "Method" +
+                                    std::to_string(info.param.method);
+                         });
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, Set2MeasuredAgainAloneByHandIsOrientedOnlyAtItsStart) {
+    SetUpStation(1, 1);
+    ToSettings();
+    Start(1, 3);
+    WalkAll(3);
+    ToSettings();
+    Start(3, 3);
+    // Set 2 alone starts in face II, where the walk of all sets left the telescope.
+    EXPECT_THAT(WalkOn(3), HasSubstr("The set is measured."));
+    Do("answer ok");
+    // Oriented again on its closing back sight in face I, the set's face I directions would be off by twice the
+    // collimation.
+    ExpectSetsAsTheSceneLies(ReadWalk(), 2);
+}
+
+TEST_F(SetsField, TheSettingsOfferEachSetAndWhatItTakesAgain) {
+    SetUpStation(2, 1);
+    ToSettings();
+    Do("choose Sets 4\nexpect \"Sets: 3 sets\"\nexpect \"Take Hz: Yes\"\nexpect \"Take distance: No\"");
+    Do("choose Sets 2\nexpect \"Take distance: Yes\"");
+    // Class 2 has three sets, and no more.
+    EXPECT_TRUE(Try("choose Sets 5").has_value());
+}
+
+TEST_F(SetsField, ABackSightAloneIsNoSet) {
+    Do(R"(station 1000.000 2000.000 51.550
+target BS 1120.000 2000.000 52.100
+start 17387
+set "Station ID" ST1
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+expect "Point BS stored"
+key F5)");
+    ToSettings();
+    Do("key F1\nexpect \"Sets need the back sight and at least one more target.\"\nanswer ok\nexpect \"Measure sets\"");
+}
+
+} // namespace
+
+namespace {
+
+/// The coordinates that the job holds for a point as computed, if any.
+std::optional<SDI::PositionC> ComputedPosition(const StringC& id) {
+    std::optional<SDI::PositionC> found;
+    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        ODM::DbTechnicalPointFilterListC filters;
+        filters.Add(ODM::DbTechPointIdFilterC{id});
+        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
+        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
+            found = points.GetRef()->GetCoordinates().GetPosition();
+        }
+    });
+    return found;
+}
+
+TEST_F(SetsField, InCoordinateModeTheFinishedStationStoresItsForeSightsWhereTheSceneHasThem) {
+    std::ostringstream script;
+    script << "station 1000.000 2000.000 51.550\njob coords\ninstrument collimation " << Collimation
+           << "\ninstrument index " << Index << "\ncontrol ST1 1000.000 2000.000 50.000\n"
+           << "control BS 1120.000 2000.000 52.100\n";
+    for (const TargetT& target : Targets) {
+        script << "target " << target.id << " " << target.at.x << " " << target.at.y << " " << target.at.h << "\n";
+    }
+    script << R"(start 17387
+key ESC
+set "From control points" yes
+set Station yes
+key F1
+expect "== Station"
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect "Point BS stored"
+)";
+    for (int k = 1; k < TargetCount; ++k) {
+        script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
+    }
+    script << "key F5\nexpect \"Station and targets\"";
+    Do(script.str());
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+    Do("expect \"== Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    for (int k = 1; k < TargetCount; ++k) {
+        SCOPED_TRACE(Targets[k].id);
+        const std::optional<SDI::PositionC> computed = ComputedPosition(Targets[k].id);
+        ASSERT_TRUE(computed.has_value());
+        // 3 mm at 100 m, in plan and height; the targets' height on the pole is 0.
+        const SiteT& at = Targets[k].at;
+        const double tolerance = 0.003 * std::hypot(at.x - Axis.x, at.y - Axis.y) / 100.0;
+        EXPECT_NEAR(computed->GetX(), at.x, tolerance);
+        EXPECT_NEAR(computed->GetY(), at.y, tolerance);
+        EXPECT_NEAR(computed->GetH(), at.h, tolerance);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
+    Do(ReadExample("remeasure.script"));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    // The moved reading stays in the job beside the one that replaces it.
+    int moved = 0;
+    for (const MRV::ObservationT& observation : walk.walked) {
+        moved += observation.result.GetSetsNumber() == 2 && observation.result.GetForsightNo() == 3 &&
+                         observation.reading.GetV() > GEO::Pi
+                     ? 1
+                     : 0;
+    }
+    EXPECT_EQ(moved, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheMapSettingsOpenOnTheLastTabAndKeepTheirOptionsUnlessConfirmed) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F6\nkey F6\nkey F6\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nexpect \"Point IDs: Yes\"");
+    // F6 leaves them as the end of the observation does, after asking.
+    Do("choose \"Point IDs\" 2\nkey F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"[Map]\"");
+    Do("key SHIFT+F2\nexpect \"Point IDs: Yes\"");
+    Do("choose \"Point IDs\" 2\nkey F1\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"Point IDs: No\"\nkey F1");
+    // Back on the target, where measuring goes on.
+    Do("key F6\nexpect \"[Target]\"\nkey F1\nexpect \"Point BS stored\"");
+}
+
+TEST_F(SetsField, StoringWithoutADistanceAsksForOneFirst) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point BS stored\"\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F2\nkey F3\nexpect \"Point P1 stored\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored + 1);
+}
+
+} // namespace
