@@ -217,6 +217,7 @@ void RestlessC::Walk(int seed, long steps, const std::vector<std::string>& jobs)
     m_random.seed(static_cast<std::mt19937_64::result_type>(seed));
     m_jobs = jobs;
     Do(Site);
+    Run("job " + m_jobs.front());
     WatchdogC watchdog;
     std::deque<std::string> recent;
     for (long step = 0; step < steps; ++step) {
@@ -224,22 +225,26 @@ void RestlessC::Walk(int seed, long steps, const std::vector<std::string>& jobs)
         if (!look.controller.empty()) {
             ++m_reached[look.controller];
         }
-        std::string done = Step(look);
-        watchdog.Step(done);
-        recent.push_back(look.controller + ": " + done);
+        const auto trail = [&recent] {
+            std::string lines;
+            for (const std::string& line : recent) {
+                lines += "  " + line + "\n";
+            }
+            return lines;
+        };
+        watchdog.Step("seed " + std::to_string(seed) + ", step " + std::to_string(step) + " in " + look.controller +
+                      ", after:\n" + trail());
+        recent.push_back(look.controller + ": " + Step(look));
         if (recent.size() > RecentSteps) {
             recent.pop_front();
         }
-        const auto reports = TakeAssertions();
+        std::vector<std::string> reports = TakeAssertions();
+        std::erase_if(reports, [this](const std::string& report) { return IsExpected(report); });
         if (!reports.empty() || HasFailure()) {
-            std::string trail;
-            for (const std::string& line : recent) {
-                trail += "  " + line + "\n";
-            }
             for (const std::string& report : reports) {
                 ADD_FAILURE() << report;
             }
-            FAIL() << "seed " << seed << ", step " << step << ", after:\n" << trail << Screen();
+            FAIL() << "seed " << seed << ", step " << step << ", after:\n" << trail() << Screen();
         }
     }
     for (int answered = 0; IsBoxOpen() && answered < 10; ++answered) {

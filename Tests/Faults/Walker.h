@@ -14,9 +14,12 @@
 /// or an assertion report; the test fails at the first with the steps that led to it.
 class RestlessC : public FieldTest {
 protected:
-    /// Walks `steps` steps from the seed on the site, switching among these jobs now and then. Prints the controllers
-    /// reached and how often.
+    /// Walks `steps` steps from the seed on the site, in the first of these jobs and now and then another. Prints the
+    /// controllers reached and how often.
     void Walk(int seed, long steps, const std::vector<std::string>& jobs = {"default", "second"});
+
+    /// An assertion report that the walk takes as the host's designed answer to what the test did, not as a fault.
+    virtual bool IsExpected(const std::string& /*report*/) const { return false; }
 
 private:
     /// What the screen shows before a step, taken on the host's thread.
