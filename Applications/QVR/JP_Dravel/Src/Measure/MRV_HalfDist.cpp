@@ -121,8 +121,8 @@ bool HalfDistControllerC::StartHalfDistance() {
         return false;
     }
     if (!m_observers) {
-        m_observers = ObserverSettingsT{model->GetMeasClass(), model->GetnHzSets(), model->GetnVSets(),
-                                        model->GetnSDSets()};
+        m_observers =
+            ObserverSettingsT{model->GetMeasClass(), model->GetnHzSets(), model->GetnVSets(), model->GetnSDSets()};
     }
     // Every record of the run, its back sight included, carries the run's number.
     if (rlSets) {
@@ -132,11 +132,16 @@ bool HalfDistControllerC::StartHalfDistance() {
     }
 
     model->vecPoints_Reset(false);
-    const PointInfo first = {model->vecPoints_GetId(),        model->vecPoints_GetComment(),
-                             model->vecPoints_GetHr(),        model->vecPoints_GetHzOrigin(),
-                             model->vecPoints_GetVOrigin(),   model->vecPoints_GetReflectorName(),
-                             model->vecPoints_GetZlt(),       true,
-                             false,                           0.0};
+    const PointInfo first = {model->vecPoints_GetId(),
+                             model->vecPoints_GetComment(),
+                             model->vecPoints_GetHr(),
+                             model->vecPoints_GetHzOrigin(),
+                             model->vecPoints_GetVOrigin(),
+                             model->vecPoints_GetReflectorName(),
+                             model->vecPoints_GetZlt(),
+                             true,
+                             false,
+                             0.0};
     model->vecPoints_Clear();
     model->vecPoints_Add();
     model->vecPoints_SetId(first.Id);
@@ -174,7 +179,7 @@ bool HalfDistControllerC::StartHalfDistance() {
         }
         MeasDataInfo row;
         row.PointId = first.Id;
-        row.SetNumber = copy.setNumber;
+        row.SetNumber = SetNumber::First;
         row.Hz = reading.hz;
         row.V = reading.v;
         row.Face = static_cast<short>(face == FaceT::FaceI ? 1 : 2);

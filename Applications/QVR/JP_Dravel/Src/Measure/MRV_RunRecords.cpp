@@ -97,8 +97,8 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
     model.SetBasicMatterC(false);
     result.SetbBasicMatterB(model.GetBasicMatterB());
     if (model.GetBasicMatterB()) {
-        result.SetstrGroupB(StringC::Format(L"%s,%s", model.GetstrOperator(),
-                                            GUI::DateTimeToText(now, GUI::DateFormatT::DateAndTime)));
+        result.SetstrGroupB(
+            StringC::Format(L"%s,%s", model.GetstrOperator(), GUI::DateTimeToText(now, GUI::DateFormatT::DateAndTime)));
         model.SetBasicMatterB(false);
     }
     model.SetResult(record);

@@ -5,6 +5,7 @@
 #include "MRV_DravelNumber.h"
 #include "MRV_DravelSurvey.h"
 #include "MRV_HalfDist.h"
+#include "MRV_HalfSurvey.h"
 #include "MRV_Hub.h"
 #include "MRV_ReMeasSetting.h"
 #include "MRV_ReMeasureSurvey.h"
@@ -140,6 +141,7 @@ const std::map<int, FactoryT>& Factories() {
         {K::Orientation, Make<SetHzControllerC>()},
         {K::Hub, Make<HubControllerC>()},
         {K::HalfDistance, Make<HalfDistControllerC>()},
+        {K::HalfSurvey, Make<HalfSurveyControllerC>()},
         {K::ReMeasSetting, Make<ReMeasSettingControllerC>()},
         {K::ReMeasSurvey, Make<ReMeasSurveyControllerC>()},
         {K::MeasuredData, Make<ViewDataControllerC>()},
