@@ -442,6 +442,39 @@ TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
     }
 }
 
+TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
+    const struct {
+        int classItem, typeItem;
+        const char* type;
+        const char* hzSets;
+    } cases[] = {
+        {1, 1, "Auto", "2 set"},
+        {5, 2, "Semi", "1 set"},
+        {6, 3, "Hand", "2 set"},
+    };
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(
+               L"start 17387\nkey ESC\nset \"Last settings\" no\nset Class yes\nkey F1\nchoose Class %d\n"
+               L"choose Type %d\nkey F1\nset \"Station ID\" L%d\nkey F1\nexpect Orientation\n"
+               L"key ESC\nkey ESC\nkey ESC\nkey ESC\n"
+               L"start 17387\nkey ESC\nset Class no\nset \"Last settings\" yes\nkey F1\nexpect \"== Last settings\"",
+               c.classItem, c.typeItem, ++station)
+               .ToUtf8());
+        const std::string page = Screen();
+        EXPECT_THAT(page, HasSubstr(std::string("Type       : ") + c.type + " "));
+        EXPECT_THAT(page, HasSubstr(std::string("Hz sets    : ") + c.hzSets + " "));
+        // The observer reads two columns: a value that runs into the next label can't be read.
+        for (const char* label : {"Temp. :", "Press :", "Dbl angle:", "Obs. diff:", "V:", "Faces:", "Shots:"}) {
+            const std::size_t at = page.find(label);
+            ASSERT_NE(at, std::string::npos) << label;
+            EXPECT_EQ(page[at - 1], ' ') << label;
+        }
+        Do("key ESC\nkey ESC");
+    }
+}
+
 TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
     Do(R"(start 17387
 key ESC
