@@ -122,6 +122,34 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     EXPECT_EQ(Utf8(station.observations[3].result.GetstrCommentC()), "Corner of the wall");
 }
 
+TEST_F(SetupField, TheBackSightOfARunIsStoredUnderTheRunsSetNumber) {
+    const struct {
+        int classItem;
+        int setNumber;
+    } cases[] = {
+        {1, MRV::SetNumber::First},
+        {8, MRV::SetNumber::RLSet},
+        {9, MRV::SetNumber::HalfSet},
+    };
+    Do("station 0 0 1.5\ntarget BS 100 0 1.5");
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(
+               L"start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\nkey F1\n"
+               L"set \"Station ID\" R%d\nkey F1\nexpect Orientation\n"
+               L"aim BS\nset \"Point ID\" BS\nkey F4\nkey F1\nexpect \"Point BS stored\"\nkey F4\nanswer yes",
+               c.classItem, ++station)
+               .ToUtf8());
+        const std::vector<StoredSetupT> stations = ReadStoredJob();
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(station));
+        ASSERT_EQ(stations.back().observations.size(), 1U);
+        const MRV::DbMRVMeasurementResultAccessorC& result = stations.back().observations[0].result;
+        EXPECT_EQ(result.GetSetsNumber(), c.setNumber);
+        EXPECT_EQ(result.GetForsightNo(), MRV::BackSightNo);
+    }
+}
+
 TEST_F(SetupField, LeavingTheRadialShotsUnfinishedAsksAndThenRetiresTheStation) {
     Do(R"(station 0 0 1.5
 target BS 100 0 1.5
