@@ -104,6 +104,8 @@ void ReMeasSurveyControllerC::OnActivate() {
     m_stored.clear();
     m_mapPageShown = m_screen->GetShownTab() == SurveyTab::SightMap || m_screen->GetShownTab() == SurveyTab::NorthMap;
     m_redoPending = false;
+    // Each walk starts on the target, whatever page the last one ended on.
+    SetActiveDialog(SurveyPage);
     GUI::ControllerC::OnActivate();
     RefreshKeys();
 }
