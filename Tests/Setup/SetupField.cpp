@@ -92,6 +92,7 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     EXPECT_EQ(settings.GetStationNumber(), 0);
     EXPECT_EQ(settings.GetForsightPtNum(), 4);
     EXPECT_EQ(settings.GetShotsNumber(), 2);
+    EXPECT_NEAR(settings.GetSdSetTol(), 0.02, 1e-12);
     EXPECT_GT(settings.GetEndTime(), 0.0);
     EXPECT_GE(settings.GetEndTime(), settings.GetStartTime());
 
