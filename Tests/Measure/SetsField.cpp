@@ -284,6 +284,10 @@ TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
             ++again;
             EXPECT_EQ(observation.result.GetSetsNumber(), 2);
             EXPECT_EQ(observation.result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+            // Set 2 of class 1 has directions only: its zenith angles and distances are not taken again.
+            EXPECT_TRUE(observation.result.GetbIncludeHz());
+            EXPECT_FALSE(observation.result.GetbIncludeV());
+            EXPECT_FALSE(observation.result.GetbIncludeSD());
         }
     }
     EXPECT_EQ(again, 2 * TargetCount);
@@ -294,14 +298,16 @@ TEST_F(GuidedSets, StoppingBetweenSetsAndResumingWalksTheRestOnItsOwnCircle) {
     ToSettings();
     Start(1, 2);
     PressUntilBox();
-    Do("answer no\nexpect \"Measure sets\"");
-    EXPECT_EQ(CountSet(2), 0);
-    Start(1, 2);
+    Do("expect \"1 set(s) measured.\"\nanswer yes");
     PressUntilBox();
-    Do("expect \"2 set(s) measured.\"\nanswer yes");
+    Do("expect \"2 set(s) measured.\"\nanswer no\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(3), 0);
+    // The circle now reads set 2's orientation; set 3 starts in face I on the back sight, turned by another 60°.
+    Start(1, 2);
     PressUntilBox();
     Do("expect \"All sets are measured.\"\nanswer ok");
     ExpectSetsAsTheSceneLies(ReadWalk(), 3);
+    EXPECT_EQ(CountSet(3), 2 * TargetCount);
 }
 
 TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
@@ -322,6 +328,9 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     ASSERT_EQ(CountSet(2), 2);
     EXPECT_EQ(ReadWalk().latest.count({2, 2, 2}), 1U);
 
+    // Esc asks first; no keeps the walk as it is.
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer no\nexpect \"Point ID: P2\"");
+    EXPECT_EQ(CountSet(2), 2);
     Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
     EXPECT_EQ(CountSet(2), 0);
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
@@ -342,8 +351,51 @@ TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
     ExpectSetsAsTheSceneLies(ReadWalk(), 2);
 }
 
+TEST_F(SetsField, EndingOnTheAimingErrorPageClosesTheApplicationWithWhatIsStored) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F6\nanswer yes");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("== Survey")));
+    // The back sight and P1 of set 1 were stored before P2 was missed.
+    EXPECT_EQ(ReadWalk().walked.size(), 2U);
+}
+
+TEST_F(SetsField, TheHubShowsTheStationAndLeadsToTheConfigurationOrANewStation) {
+    SetUpStation(1, 1);
+    // F5 stored the round's settings as the finishing key does.
+    const std::vector<StoredSetupT> stations = ReadJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), TargetCount);
+    EXPECT_GT(stations[0].settings.GetEndTime(), 0.0);
+    Do("expect \"Station ID: ST1\"\nexpect \"4 P3\"");
+    Do("key F3\nexpect \"Display mask\"\nkey F1\nexpect \"Station and targets\"");
+    Do("key F4\nexpect \"== Station\"");
+}
+
+TEST_F(SetsField, TheHubEndsTheApplication) {
+    SetUpStation(1, 1);
+    Do("key F6");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("Station and targets")));
+}
+
+TEST_F(SetsField, ATypedDistanceIsStoredInPlaceOfAMeasuredOne) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point ID: P1\"\nkey SHIFT+F3\nexpect \"Typed distance\"\nset Distance 31.250\nkey F3");
+    const WalkT walk = ReadWalk();
+    const MRV::ObservationT& typed = walk.latest.at({1, 1, 2});
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), 31.250, 1e-9);
+    // The mode ends with the observation.
+    EXPECT_TRUE(Offers("SHIFT+F4"));
+}
+
 struct RunCaseT {
     int classItem;
+    int method;
     int setNumber;
     int faces;
     const char* end;
@@ -355,22 +407,32 @@ TEST_P(RunWalks, WalkTheTargetsOnceToTheEndOfTheList) {
     const RunCaseT c = GetParam();
     SetUpStation(c.classItem, 1);
     ToSettings();
-    Start(1, 1);
-    Do(std::string("expect \"") + c.end + "\"\nanswer ok");
+    Start(1, c.method);
+    EXPECT_THAT(WalkOn(c.method), HasSubstr(c.end));
+    Do("answer ok");
     const WalkT walk = ReadWalk();
     EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(c.faces * TargetCount));
     for (int k = 1; k <= TargetCount; ++k) {
         for (int face = 1; face <= c.faces; ++face) {
-            EXPECT_EQ(walk.latest.count({c.setNumber, face, k}), 1U) << Targets[k - 1].id << " face " << face;
+            SCOPED_TRACE(testing::Message() << Targets[k - 1].id << " face " << face);
+            ASSERT_EQ(walk.latest.count({c.setNumber, face, k}), 1U);
+            const double reduced = walk.latest.at({c.setNumber, face, k}).reading.GetHz() -
+                                   walk.latest.at({c.setNumber, face, 1}).reading.GetHz();
+            EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 1.5);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
-                         testing::Values(RunCaseT{8, MRV::SetNumber::RLSet, 2, "All sets are measured."},
-                                         RunCaseT{9, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
+                         testing::Values(RunCaseT{8, 1, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 2, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 3, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
                          [](const testing::TestParamInfo<RunCaseT>& info) {
-                             return "Class" + std::to_string(info.param.classItem);
+                             return "Class" + std::to_string(info.param.classItem) + "Method" +
+                                    std::to_string(info.param.method);
                          });
 
 } // namespace
@@ -500,6 +562,33 @@ TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
                      : 0;
     }
     EXPECT_EQ(moved, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheMapSettingsOpenOnTheLastTabAndKeepTheirOptionsUnlessConfirmed) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F6\nkey F6\nkey F6\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nexpect \"Point IDs: Yes\"");
+    // F6 leaves them as the end of the observation does, after asking.
+    Do("choose \"Point IDs\" 2\nkey F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"[Map]\"");
+    Do("key SHIFT+F2\nexpect \"Point IDs: Yes\"");
+    Do("choose \"Point IDs\" 2\nkey F1\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"Point IDs: No\"\nkey F1");
+    // Back on the target, where measuring goes on.
+    Do("key F6\nexpect \"[Target]\"\nkey F1\nexpect \"Point BS stored\"");
+}
+
+TEST_F(SetsField, StoringWithoutADistanceAsksForOneFirst) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point BS stored\"\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F2\nkey F3\nexpect \"Point P1 stored\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored + 1);
 }
 
 } // namespace

@@ -173,6 +173,11 @@ private:
 
     JobC(sqlite3* connection, std::filesystem::path file, StringC name);
 
+    /// A connection to the file, configured; the file need not be a job yet.
+    static std::shared_ptr<JobC> Connect(const std::filesystem::path& file, const StringC& name, int flags,
+                                         const char* vfs);
+    /// Makes a new, empty job under this name, or nothing at all.
+    static void Create(const std::filesystem::path& file, const StringC& name, const char* vfs);
     StatementC Control(const std::string& sql);
     void Configure();
     void CreateSchema();
