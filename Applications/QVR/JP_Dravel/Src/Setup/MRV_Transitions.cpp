@@ -2,6 +2,10 @@
 
 #include "MRV_Application.h"
 #include "MRV_BeginPanel.h"
+#include "MRV_DravelNumber.h"
+#include "MRV_DravelSurvey.h"
+#include "MRV_HalfDist.h"
+#include "MRV_HalfSurvey.h"
 #include "MRV_Hub.h"
 #include "MRV_ReMeasSetting.h"
 #include "MRV_ReMeasureSurvey.h"
@@ -136,6 +140,8 @@ const std::map<int, FactoryT>& Factories() {
         {K::BeginPanel, Make<MRVBeginPanelControllerC>()},
         {K::Orientation, Make<SetHzControllerC>()},
         {K::Hub, Make<HubControllerC>()},
+        {K::HalfDistance, Make<HalfDistControllerC>()},
+        {K::HalfSurvey, Make<HalfSurveyControllerC>()},
         {K::ReMeasSetting, Make<ReMeasSettingControllerC>()},
         {K::ReMeasSurvey, Make<ReMeasSurveyControllerC>()},
         {K::MeasuredData, Make<ViewDataControllerC>()},
@@ -144,6 +150,8 @@ const std::map<int, FactoryT>& Factories() {
         {K::AverageView, Make<ViewAveControllerC>()},
         {K::SetChecks, Make<ResultControllerC>()},
         {K::ResultView, Make<ViewResultControllerC>()},
+        {K::RadialCount, Make<DravelNumberControllerC>()},
+        {K::RadialSurvey, Make<DravelSurveyControllerC>()},
     };
     return factories;
 }

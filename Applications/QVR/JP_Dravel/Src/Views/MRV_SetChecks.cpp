@@ -22,7 +22,8 @@ constexpr int MinutesJustShort = 50;
 /// No limit of a check comes near this many seconds or millimetres.
 constexpr double LargestLimit = 1e9;
 
-bool IsRead(double angle) { return angle <= NotObservedAbove; }
+/// A damaged record may hold anything: only a finite angle below the marker was read.
+bool IsRead(double angle) { return std::isfinite(angle) && std::fabs(angle) <= NotObservedAbove; }
 
 FaceT FaceOf(const MeasDataInfo& row) {
     if (IsRead(row.V)) {

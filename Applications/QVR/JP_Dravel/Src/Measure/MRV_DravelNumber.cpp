@@ -1,0 +1,38 @@
+#include "MRV_DravelNumber.h"
+
+#include "MRV_Screens.h"
+
+namespace MRV {
+
+DravelNumberControllerC::DravelNumberControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) {
+    m_page = AddDialog(1, std::make_unique<HalfDistDialogC>(model));
+    Verify(SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
+    SetActiveDialog(1);
+    SetKeys(*this, {{GUI::Key::F1, Text::KeyOk}});
+}
+
+DravelNumberControllerC::~DravelNumberControllerC() { m_page = nullptr; }
+
+SetsModelC* DravelNumberControllerC::GetSetsModel() const {
+    return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
+}
+
+void DravelNumberControllerC::OnActivate() {
+    const SetsModelC* model = GetSetsModel();
+    const bool fixed = model != nullptr && model->GetFixDistanceRowFlag();
+    m_page->GetDistanceCountList()->SetEditMode(fixed ? GUI::EditModeT::ReadOnly : GUI::EditModeT::Editable);
+    GUI::ControllerC::OnActivate();
+}
+
+void DravelNumberControllerC::OnF1Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr) {
+        return;
+    }
+    model->SetDravelDistNum(static_cast<short>(m_page->TwoShots() ? 2 : 1));
+    model->SetDravelFlag(true);
+    model->SetFixDistanceRowFlag(true);
+    CloseController(Exit::Radial);
+}
+
+} // namespace MRV

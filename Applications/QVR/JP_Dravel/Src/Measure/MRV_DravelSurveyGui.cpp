@@ -1,0 +1,26 @@
+#include "MRV_DravelSurveyGui.h"
+
+#include "MRV_Screens.h"
+
+namespace MRV {
+
+DravelSurveyDialogC::DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
+    : SurveyPageC(model, controller,
+                  {.title = Text::RadialTitle, .pointList = true, .keepsEntries = true, .asksBeforeLeaving = false}) {}
+
+MRVDravelSurveyDialogC::MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
+    : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)),
+      m_controller(controller) {
+    SetTitle(Text::RadialTitle);
+}
+
+bool MRVDravelSurveyDialogC::OnDialogKey(int key) {
+    if (key != GUI::QuitKey) {
+        return SurveyScreenC::OnDialogKey(key);
+    }
+    // Every radial shot is stored as it is taken, so there is nothing to give up on leaving.
+    m_controller->CloseController(Exit::Backward);
+    return false;
+}
+
+} // namespace MRV

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "MRV_SurveyGui.h"
+
+namespace MRV {
+
+/// The target page of the radial shots: a point identifier of the job's series, its target height and code.
+class DravelSurveyDialogC : public SurveyPageC {
+public:
+    DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
+};
+
+/// The screen of the radial shots. Esc leaves them with Exit::Backward.
+class MRVDravelSurveyDialogC : public SurveyScreenC {
+public:
+    MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
+
+    bool OnDialogKey(int key) override;
+
+    DravelSurveyDialogC* GetTargetPage() const { return static_cast<DravelSurveyDialogC*>(GetSurveyPage()); }
+
+private:
+    GUI::ControllerC* m_controller = nullptr;
+};
+
+} // namespace MRV

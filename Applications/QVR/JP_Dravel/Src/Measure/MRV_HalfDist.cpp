@@ -1,0 +1,232 @@
+#include "MRV_HalfDist.h"
+
+#include "GEO_Angles.h"
+#include "MRV_RunRecords.h"
+#include "MRV_Screens.h"
+#include "MSR_Instrument.h"
+
+namespace MRV {
+namespace {
+
+/// The line of the page.
+constexpr int DistanceCountLine = 1;
+
+} // namespace
+
+HalfDistDialogC::HalfDistDialogC(SetsModelC* model) {
+    Verify(SetModel(model), "SetModel(poModel)");
+    SetTitle(Text::DistanceShotsTitle);
+    m_distanceCount =
+        AddChoice(*this, Text::DistanceShots, {StringC(Text::OneShot), StringC(Text::TwoShots)}, DistanceCountLine);
+}
+
+SetsModelC* HalfDistDialogC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "false"); }
+
+bool HalfDistDialogC::TwoShots() const { return m_distanceCount->GetListValue().GetSelected() != OneShotItem; }
+
+void HalfDistDialogC::OnDialogUpdate() { GetSetsModel(); }
+
+void HalfDistDialogC::OnDialogAccepted() {
+    if (SetsModelC* model = GetSetsModel()) {
+        model->SetTwoshotsflagInHalfSet(TwoShots());
+    }
+}
+
+void HalfDistDialogC::OnDialogClosed(int reason) {
+    SetsModelC* model = GetSetsModel();
+    if (reason == GUI::CloseReason::Left && model != nullptr) {
+        model->SetDistMeas(model->GetDistMeas_());
+    }
+    StandardDialogC::OnDialogClosed(reason);
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+HalfDistControllerC::HalfDistControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) {
+    m_page = AddDialog(1, std::make_unique<HalfDistDialogC>(model));
+    Verify(GUI::ControllerC::SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
+    SetActiveDialog(1);
+    MeasurementC::SetModel(model);
+    SetKeys(*this, {{GUI::Key::F1, Text::KeyOk}});
+    Verify(AddGuardController(0, CreateMeasStartController(RMZ::MSF_Null)),
+           "AddGuardController( 0 , CreateMeasStartController(RMZ::MSF_Null) )");
+}
+
+HalfDistControllerC::~HalfDistControllerC() {
+    m_page = nullptr;
+    SetsModelC* model = dynamic_cast<SetsModelC*>(GetModel());
+    if (m_observers && model != nullptr) {
+        model->SetMeasClass(m_observers->measureClass);
+        model->SetnHzSets(m_observers->hzSets);
+        model->SetnVSets(m_observers->vSets);
+        model->SetnSDSets(m_observers->sdSets);
+    }
+}
+
+SetsModelC* HalfDistControllerC::GetSetsModel() const {
+    return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
+}
+
+void HalfDistControllerC::OnActivate() {
+    Reset();
+    GUI::ControllerC::OnActivate();
+}
+
+void HalfDistControllerC::OnClose(int exitCode) {
+    SetsModelC* model = GetSetsModel();
+    if (exitCode == Exit::Backward && model != nullptr) {
+        model->DeleteLastRLHalfSetApplication();
+    }
+    Close(exitCode);
+    GUI::ControllerC::OnClose(exitCode);
+}
+
+void HalfDistControllerC::OnF1Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr || !IsReady()) {
+        return;
+    }
+    model->SetRemeasureFlag(false);
+    m_page->OnDialogAccepted();
+    if (!StartHalfDistance()) {
+        return;
+    }
+    MSR::FacadeC settings;
+    settings.Read();
+    if (model->GetMeasType() != MeasureTypeT::Manual || settings.GetZltState() == SDI::QVRMeasDataC::ZLTModeEnumT::On) {
+        model->vecPoints_Reset(false);
+        RunProgram({Step::FaceI}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
+        return;
+    }
+    if (RMZ::GetCurrentFace() == FaceT::FaceII) {
+        Tell(Text::ChangeToFaceI);
+        return;
+    }
+    Orient();
+}
+
+bool HalfDistControllerC::StartHalfDistance() {
+    SetsModelC* model = GetSetsModel();
+    const bool rlSets = model->GetDistMeas() == DistMeasureT::RLSetRun;
+    // The back sight of the station just observed: the run starts from both of its faces in RL sets.
+    const std::optional<StoredBackSightT> backSight = FindStoredBackSight(*model, true);
+    if (!backSight) {
+        return false;
+    }
+    if (!backSight->faceI || (rlSets && !backSight->faceII)) {
+        Tell(Text::BackSightMissing);
+        return false;
+    }
+    if (!CreateApplication()) {
+        return false;
+    }
+    if (!m_observers) {
+        m_observers =
+            ObserverSettingsT{model->GetMeasClass(), model->GetnHzSets(), model->GetnVSets(), model->GetnSDSets()};
+    }
+    // Every record of the run, its back sight included, carries the run's number.
+    if (rlSets) {
+        model->SetRLSetNo(static_cast<short>(model->GetRLSetNo() + 1));
+    } else {
+        model->SetHalfSetNo(static_cast<short>(model->GetHalfSetNo() + 1));
+    }
+
+    model->vecPoints_Reset(false);
+    const PointInfo first = {model->vecPoints_GetId(),
+                             model->vecPoints_GetComment(),
+                             model->vecPoints_GetHr(),
+                             model->vecPoints_GetHzOrigin(),
+                             model->vecPoints_GetVOrigin(),
+                             model->vecPoints_GetReflectorName(),
+                             model->vecPoints_GetZlt(),
+                             true,
+                             false,
+                             0.0};
+    model->vecPoints_Clear();
+    model->vecPoints_Add();
+    model->vecPoints_SetId(first.Id);
+    model->vecPoints_SetComment(first.Comment);
+    model->vecPoints_SetHr(first.Hr);
+    model->vecPoints_SetHzOrigin(first.HzOrigin);
+    model->vecPoints_SetVOrigin(first.VOrigin);
+    model->vecPoints_SetReflectorName(first.ReflectorName);
+    model->vecPoints_SetZlt(first.Zlt);
+    model->SetPointId(first.Id);
+    model->Rows.clear();
+
+    const bool twoShots = model->GetTwoshotsflagInHalfSet();
+    const bool measuresDistance = model->GetMeasMode() == MeasureModeT::HzVDistance;
+    const bool backSightDistance = model->GetBackSightSDFlag();
+    for (const FaceT face : {FaceT::FaceI, FaceT::FaceII}) {
+        if (face == FaceT::FaceII && !rlSets) {
+            break;
+        }
+        const BackSightFaceT& reading = face == FaceT::FaceI ? *backSight->faceI : *backSight->faceII;
+        BackSightCopyT copy;
+        copy.face = face;
+        copy.setNumber = rlSets ? SetNumber::RLSet : SetNumber::HalfSet;
+        if (rlSets) {
+            copy.rlSetNo = model->GetRLSetNo();
+        } else {
+            copy.halfSetNo = model->GetHalfSetNo();
+        }
+        // Face II of an RL set keeps its distance only with two shots a pointing.
+        copy.withDistance = face == FaceT::FaceI || twoShots;
+        const bool keepsFirst = measuresDistance && backSightDistance && (twoShots || (face == FaceT::FaceI && rlSets));
+        copy.firstDistance = keepsFirst ? reading.firstDistance : std::nullopt;
+        if (!StoreBackSightCopy(*this, *model, *backSight, copy)) {
+            continue;
+        }
+        MeasDataInfo row;
+        row.PointId = first.Id;
+        row.SetNumber = SetNumber::First;
+        row.Hz = reading.hz;
+        row.V = reading.v;
+        row.Face = static_cast<short>(face == FaceT::FaceI ? 1 : 2);
+        row.ForsightNo = BackSightNo;
+        row.Hr = first.Hr;
+        row.ReflectorName = first.ReflectorName;
+        if (backSightDistance && copy.withDistance) {
+            row.SD = reading.sd;
+            row.SD1 = copy.firstDistance.value_or(0.0);
+        }
+        model->Rows.push_back(row);
+    }
+
+    model->SetMeasClass(rlSets ? MeasureClassT::RLSet : MeasureClassT::HalfSet);
+    model->SetnHzSets(1);
+    model->SetnVSets(1);
+    model->SetnSDSets(twoShots ? 2 : 1);
+    WriteRunSettings(*model, {.measureClass = model->GetMeasClass(),
+                              .hzSets = 1,
+                              .vSets = 1,
+                              .sdSets = model->GetnSDSets(),
+                              .shotsNumber = static_cast<short>(model->GetnSDSets())});
+    return true;
+}
+
+void HalfDistControllerC::OnMeasurementDone(bool error) {
+    if (!error) {
+        Orient();
+    }
+}
+
+void HalfDistControllerC::Orient() {
+    SetsModelC* model = GetSetsModel();
+    const MSR::MeasDataC reading = FetchReading();
+    RMZ::StationSetupC setup;
+    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
+    setup.SetBackSightPointId(model->vecPoints_GetId());
+    setup.SetMeasurement(reading);
+    setup.SetOrientation(model->GetOrientAngle());
+    setup.SetApplicationRef(model->GetStationPoint());
+    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
+    setup.Apply();
+    model->SetCurrentOrientAngle(model->GetOrientAngle());
+    // The zenith angle of the back sight as face I reads it.
+    const double v = model->GetCurrentOrientVAngle();
+    model->SetCurrentOrientVAngle(v > GEO::Pi ? GEO::FullCircle - v : v);
+    CloseController(Exit::Forward);
+}
+
+} // namespace MRV

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "GUI_Controller.h"
+#include "MRV_Measurement.h"
+#include "MRV_Model.h"
+
+#include <optional>
+
+namespace MRV {
+
+/// One or two distance shots on each pointing. The choice survives the page's showings.
+class HalfDistDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+public:
+    /// The items of the list, by key.
+    enum : int { OneShotItem = 0, TwoShotsItem = 1 };
+
+    explicit HalfDistDialogC(SetsModelC* model);
+
+    void OnDialogUpdate() override;
+    /// TwoshotsflagInHalfSet from the list.
+    void OnDialogAccepted() override;
+    /// Esc takes back the kind of run that the set checks chose.
+    void OnDialogClosed(int reason) override;
+
+    bool TwoShots() const;
+    GUI::ComboLineCtrlC* GetDistanceCountList() const { return m_distanceCount; }
+
+private:
+    SetsModelC* GetSetsModel() const;
+
+    GUI::ComboLineCtrlC* m_distanceCount = nullptr;
+};
+
+/// Controller 13: starts a half-set distance run (DistMeasureT::HalfSetRun) or an RL-set run (DistMeasureT::RLSetRun)
+/// from a checked station. F1 makes the run's application, copies the station's stored back sight into it (face I,
+/// and face II for an RL-set run) as the run's only target, and orients the circle on the back sight again; it then
+/// closes with Exit::Forward for the half-set survey. A back sight that lacks a face the run needs is told of, and
+/// nothing is made. In face II without automatic aiming it asks for face I first.
+///
+/// The run is observed in class 9 (half sets) or 8 (RL sets) with one set and the chosen shots; the observer's own
+/// class and counts come back when this controller goes, which is when the station is left or the application ends.
+class HalfDistControllerC : public GUI::ControllerC, public MeasurementC {
+public:
+    HalfDistControllerC(GUI::AppBaseC* application, SetsModelC* model);
+    ~HalfDistControllerC() override;
+
+    void OnActivate() override;
+    void OnClose(int exitCode) override;
+    void OnF1Pressed() override;
+    void OnMeasurementDone(bool error) override;
+    void OnTick() override {}
+
+private:
+    /// The configuration that a run stands in for.
+    struct ObserverSettingsT {
+        MeasureClassT measureClass;
+        int hzSets;
+        int vSets;
+        int sdSets;
+    };
+
+    SetsModelC* GetSetsModel() const;
+    /// False, with nothing made, when the back sight lacks a face that the run needs or a record could not be made.
+    bool StartHalfDistance();
+    void Orient();
+
+    HalfDistDialogC* m_page = nullptr;
+    std::optional<ObserverSettingsT> m_observers;
+};
+
+} // namespace MRV

@@ -1,0 +1,653 @@
+#include "MRV_HalfSurvey.h"
+
+#include "GEO_Angles.h"
+#include "GEO_Dates.h"
+#include "MRV_RLSetHz.h"
+#include "MRV_Screens.h"
+#include "MSR_Instrument.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace MRV {
+namespace {
+
+/// The new target's identifier is cleared a moment after the screen is shown.
+constexpr int ClearIdMs = 100;
+
+/// A station takes no more targets.
+constexpr unsigned short MaxTargets = 999;
+
+using ZltT = SDI::QVRMeasDataC::ZLTModeEnumT;
+
+FaceT CurrentFace() { return RMZ::GetCurrentFace(); }
+
+} // namespace
+
+HalfSurveyControllerC::HalfSurveyControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model)
+    : ShotSurveyControllerC(model, std::make_unique<MRVHalfSurveyDialogC>(model, this)),
+      m_timerConnection([this](int, int) { OnTimer(); }) {
+    using GUI::Key;
+    SetKeys(*this, {{Key::F1, Text::KeyMeasure},
+                    {Key::F2, Text::KeyDistance},
+                    {Key::F3, Text::KeyRecord},
+                    {Key::ShiftF2, Text::KeyDeleteLast},
+                    {Key::ShiftF3, Text::KeyTypeDistance},
+                    {Key::ShiftF5}});
+    m_timerConnection.Attach(m_timer.GetSubject());
+}
+
+HalfSurveyControllerC::~HalfSurveyControllerC() {
+    m_timer.Stop();
+    m_timerConnection.Detach();
+}
+
+bool HalfSurveyControllerC::IsRLRun() const { return GetSetsModel()->GetDistMeas() == DistMeasureT::RLSetRun; }
+
+bool HalfSurveyControllerC::TwoShots(FaceT face) const {
+    const bool two = GetSetsModel()->GetTwoshotsflagInHalfSet();
+    return IsRLRun() ? two || face == FaceT::FaceI : two;
+}
+
+void HalfSurveyControllerC::AddShotsFor(RMZ::MeasProgramC& program, FaceT face) const {
+    AddShots(program, TwoShots(face));
+}
+
+bool HalfSurveyControllerC::InFirstRound() const {
+    const SetsModelC* model = GetSetsModel();
+    return model->GetMeasuredSetNb() == 0 && model->GetFirstHalfSet();
+}
+
+bool HalfSurveyControllerC::IsTypedTarget() const { return GetSetsModel()->vecPoints_GetManualInputFlag(); }
+
+StringC HalfSurveyControllerC::FinishLabel() const { return Text::KeyFinish; }
+
+std::optional<StringC> HalfSurveyControllerC::F5Label() const {
+    return IsRLRun() ? std::nullopt : std::optional<StringC>(Text::KeyOrient);
+}
+
+bool HalfSurveyControllerC::CanDeleteLast() const { return !m_stored.empty() && !(IsRLRun() && m_tookBack); }
+
+// Activation and leaving ----------------------------------------------------------------------------------------------
+
+void HalfSurveyControllerC::OnActivate() {
+    SetsModelC* model = GetSetsModel();
+    Reset();
+    if (model != nullptr) {
+        model->SetFirstHalfSet(true);
+        model->vecPoints_Reset(false);
+        model->vecSets_Reset(false);
+        model->SetAllDistFlag(true);
+        model->SetTwoshotsflag(true);
+        model->SetOrientationFlag(false);
+        model->SetMeasuredSetNb(0);
+        model->SetDesignatedFace(FaceT::FaceI);
+        model->SetManualDistFlag(false);
+        model->SetPressDistFlag(false);
+        // Nothing stored before this activation can be taken back from it.
+        model->SetrefLastMeasureMent({});
+        MSR::FacadeC settings;
+        settings.Read();
+        if (model->vecPoints_GetReflectorName() == MSR::ReflectorlessName) {
+            settings.SetTargetType(MSR::TargetTypeT::Reflectorless);
+            settings.SetZltMode(ZltT::Off);
+        }
+        model->ApplySettings(settings);
+        if (auto* screen = dynamic_cast<SurveyScreenC*>(GetDialog(SurveyPage))) {
+            screen->SetTitle(IsRLRun() ? Text::RLRunTitle : Text::HalfRunTitle);
+        }
+    }
+    NoteShownTab();
+    HFX::WaitUntilIdle(StopMeasurement());
+    m_newPointPending = true;
+    m_backSightRecorded = false;
+    m_measureRequested = false;
+    m_redoPending = false;
+    m_tookBack = false;
+    m_stored.clear();
+    GUI::ControllerC::OnActivate();
+    RefreshKeys();
+    m_timer.Start(ClearIdMs, ClearIdMs);
+}
+
+void HalfSurveyControllerC::OnTimer() {
+    m_timer.Stop();
+    SurveyDialogC* page = GetTargetPage();
+    page->ShowTarget(StringC(), page->GetTargetHeight(), StringC());
+}
+
+void HalfSurveyControllerC::OnClose(int exitCode) {
+    SetsModelC* model = GetSetsModel();
+    m_timer.Stop();
+    if (model != nullptr) {
+        const bool rlRun = IsRLRun();
+        if (exitCode == Exit::Backward && rlRun) {
+            // An RL set left unfinished is given up, back sight and all, and the run's number with it.
+            const short run = model->GetRLSetNo();
+            model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet);
+            model->SetRLSetNo(static_cast<short>(run - 1));
+            model->DeleteVecSetsData(SetNumber::First);
+        } else {
+            if (exitCode == Exit::Backward) {
+                StoreForsightPtNum();
+                StoreEndTime();
+            }
+            // The run is finished or kept: leaving the distance step no longer gives it up.
+            model->SetCreateAppDbFlag(false);
+        }
+        model->SetManualDistFlag(false);
+        model->SetrefLastMeasureMent({});
+    }
+    m_stored.clear();
+    Close(exitCode);
+    GUI::ControllerC::OnClose(exitCode);
+}
+
+void HalfSurveyControllerC::Finish() {
+    if (m_measureRequested || Ask(Text::RunFinish) != GUI::Answer::Yes) {
+        return;
+    }
+    StoreForsightPtNum();
+    m_newPointPending = false;
+    if (IsRLRun()) {
+        CloseController(Exit::Forward);
+        return;
+    }
+    StoreEndTime();
+    CloseController(Exit::NewStation);
+}
+
+void HalfSurveyControllerC::OnSHF6Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr ||
+        HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::Close, Text::EndHere) != GUI::Answer::Yes) {
+        return;
+    }
+    if (IsRLRun()) {
+        model->DelAllMeasuerment();
+    } else {
+        StoreForsightPtNum();
+        StoreEndTime();
+    }
+    CloseController(Exit::EndConfirmed);
+}
+
+void HalfSurveyControllerC::StoreForsightPtNum() {
+    const SetsModelC* model = GetSetsModel();
+    const auto count = static_cast<short>(model->vecPoints_size());
+    WriteSettings(model->GetDbApplicationRef(),
+                  [count](DbMRVApplSettingAccessorC& settings) { settings.SetForsightPtNum(count); });
+}
+
+void HalfSurveyControllerC::StoreEndTime() {
+    SetsModelC* model = GetSetsModel();
+    model->SetEndTime(GUI::GetCurrentDateTime());
+    const double end = model->GetEndTime();
+    WriteSettings(model->GetDbApplicationRef(),
+                  [end](DbMRVApplSettingAccessorC& settings) { settings.SetEndTime(end); });
+}
+
+void HalfSurveyControllerC::OnF5Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr || IsRLRun() || GetActiveDialogId() != SurveyPage || !IsReady()) {
+        return;
+    }
+    if (GetDialog(OrientationPage) == nullptr) {
+        AddDialog(OrientationPage, std::make_unique<RLSetHzDialogC>(model));
+    }
+    SetActiveDialog(OrientationPage);
+    RefreshKeys();
+}
+
+// Targets -------------------------------------------------------------------------------------------------------------
+
+void HalfSurveyControllerC::TakeTarget(bool add, bool fromRecordKey, bool keepsDistance) {
+    SetsModelC* model = GetSetsModel();
+    SurveyDialogC* page = GetTargetPage();
+    MSR::FacadeC settings;
+    settings.Read();
+    if (add) {
+        model->vecPoints_Add();
+        model->vecPoints_Reset(true);
+        model->vecPoints_SetId(page->GetPointId());
+    }
+    model->vecPoints_SetComment(page->GetCode());
+    model->vecPoints_SetHr(page->GetTargetHeight());
+    if (fromRecordKey) {
+        model->vecPoints_SetSDInvalid(keepsDistance || model->GetManualDistFlag());
+    }
+    model->vecPoints_SetReflectorName(settings.GetReflectorName());
+    if (add) {
+        model->SetPointId(model->vecPoints_GetId());
+    }
+    model->vecPoints_SetZlt(settings.GetZltState());
+    m_newPointPending = false;
+    model->vecPoints_SetManualInputFlag(model->GetManualDistFlag());
+    model->vecPoints_SetInputDist(model->GetManualDistFlag() ? page->GetDistance() : 0.0);
+}
+
+void HalfSurveyControllerC::PresentTarget() {
+    SetsModelC* model = GetSetsModel();
+    const double height = model->vecPoints_GetHr();
+    GetTargetPage()->ShowTarget(model->vecPoints_GetId(), height, model->vecPoints_GetComment());
+    MSR::FacadeC settings;
+    settings.Read();
+    const StringC reflector = model->vecPoints_GetReflectorName();
+    settings.SetReflectorName(reflector);
+    settings.SetReflectorHeight(static_cast<float>(height));
+    if (reflector == MSR::ReflectorlessName) {
+        settings.SetZltMode(ZltT::Off);
+        settings.SetTargetType(MSR::TargetTypeT::Reflectorless);
+    } else {
+        settings.SetZltMode(model->vecPoints_GetZlt());
+        settings.SetTargetType(MSR::TargetTypeT::Reflector);
+    }
+    model->ApplySettings(settings);
+}
+
+void HalfSurveyControllerC::WaitForTarget() {
+    HFX::WaitUntilIdle(StopMeasurement());
+    m_newPointPending = true;
+}
+
+bool HalfSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& reading) {
+    SetsModelC* model = GetSetsModel();
+    if (!IsReady()) {
+        return false;
+    }
+    RMZ::StationSetupC setup;
+    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
+    setup.SetBackSightPointId(model->vecPoints_GetId());
+    setup.SetMeasurement(reading);
+    setup.SetOrientation(hz);
+    setup.SetApplicationRef(model->GetStationPoint());
+    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
+    return setup.Apply();
+}
+
+// Keys ----------------------------------------------------------------------------------------------------------------
+
+void HalfSurveyControllerC::OnF1Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr) {
+        return;
+    }
+    model->SetTwoshotsflag(false);
+    if (GetActiveDialogId() == OrientationPage) {
+        const MSR::MeasDataC reading = FetchReading();
+        const auto* page = static_cast<RLSetHzDialogC*>(GetDialog(OrientationPage));
+        const double orientation = page->GetOrientation();
+        SetOrientation(orientation, reading);
+        model->SetCurrentOrientAngle(orientation);
+        const double v = model->GetCurrentOrientVAngle();
+        if (v > GEO::Pi) {
+            model->SetCurrentOrientVAngle(GEO::FullCircle - v);
+        }
+        ShowSurveyPage();
+        return;
+    }
+    if (!IsReady() || AcceptAtmosphere()) {
+        return;
+    }
+    if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
+        return;
+    }
+    model->SetPressDistFlag(false);
+    const bool backSightDistance = model->GetBackSightSDFlag();
+    RMZ::MeasProgramC program;
+    if (model->GetZltError()) {
+        model->SetZltError(false);
+        if (!m_newPointPending && InFirstRound()) {
+            TakeTarget(false, false, false);
+        }
+        if (backSightDistance || !model->vecPoints_IsAtBegin()) {
+            AddShotsFor(program, CurrentFace());
+        }
+        program.AddStep(Step::Record);
+        m_measureRequested = true;
+        RunInPlace(program);
+        ShowSurveyPage();
+        return;
+    }
+    m_measureRequested = true;
+    if (!m_newPointPending && InFirstRound()) {
+        TakeTarget(false, false, false);
+    }
+    if (m_newPointPending) {
+        TakeTarget(true, false, false);
+    }
+    if (model->GetMeasType() == MeasureTypeT::Manual) {
+        const FaceT needed = IsRLRun() ? model->GetDesignatedFace() : FaceT::FaceI;
+        if (CurrentFace() != needed) {
+            RunInPlace({Step::ChangeFace, Step::Wait});
+            return;
+        }
+        if (IsTypedTarget()) {
+            GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
+            RunInPlace({Step::Record});
+            return;
+        }
+    }
+    if (!InFirstRound()) {
+        return;
+    }
+    if (!model->GetManualDistFlag() && (backSightDistance || !model->vecPoints_IsAtBegin())) {
+        AddShotsFor(program, CurrentFace());
+    }
+    program.AddStep(Step::Record);
+    RunInPlace(program);
+}
+
+void HalfSurveyControllerC::OnF2Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr || GetActiveDialogId() != SurveyPage || !IsReady()) {
+        return;
+    }
+    model->SetTwoshotsflag(false);
+    RMZ::MeasProgramC program;
+    AddShotsFor(program, CurrentFace());
+    model->SetAllDistFlag(false);
+    RunInPlace(program);
+    model->SetPressDistFlag(true);
+}
+
+void HalfSurveyControllerC::OnF3Pressed() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr || !model->GetAllDistFlag() || GetActiveDialogId() != SurveyPage || !IsReady()) {
+        return;
+    }
+    if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
+        return;
+    }
+    const bool measured = model->GetPressDistFlag();
+    // Without a measured or typed distance the angles alone are recorded, and the target keeps none.
+    if (model->GetMeasMode() == MeasureModeT::HzVDistance && !measured && !model->GetManualDistFlag() &&
+        !IsTypedTarget()) {
+        Tell(Text::MeasureDistanceFirst);
+        return;
+    }
+    model->SetPressDistFlag(false);
+    m_measureRequested = true;
+    if (model->GetZltError()) {
+        model->SetZltError(false);
+        if (model->GetMeasType() != MeasureTypeT::Manual) {
+            MSR::FacadeC aiming;
+            aiming.Read();
+            aiming.SetZltMode(ZltT::On);
+            model->ApplySettings(aiming);
+        }
+        RunInPlace({Step::Record});
+        ShowSurveyPage();
+        return;
+    }
+    if (!m_newPointPending && InFirstRound()) {
+        TakeTarget(false, true, measured);
+    }
+    if (m_newPointPending) {
+        TakeTarget(true, true, measured);
+    }
+    const FaceT needed = IsRLRun() ? model->GetDesignatedFace() : FaceT::FaceI;
+    if (model->GetMeasType() == MeasureTypeT::Manual && CurrentFace() != needed) {
+        RunInPlace({Step::ChangeFace, Step::Wait});
+        return;
+    }
+    RunInPlace({Step::Record});
+}
+
+// Callbacks of the measurement ----------------------------------------------------------------------------------------
+
+void HalfSurveyControllerC::OnMeasurementDone(bool error) {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr) {
+        return;
+    }
+    if (m_redoPending) {
+        m_redoPending = false;
+        return;
+    }
+    if (!model->GetAllDistFlag()) {
+        model->SetAllDistFlag(true);
+        return;
+    }
+    if (error) {
+        Tell(Text::MeasurementFailed);
+        return;
+    }
+    const MSR::MeasDataC reading = FetchReading();
+    if (model->GetOrientationFlag()) {
+        model->SetOrientationFlag(false);
+        const double orientation = model->GetOrientAngle();
+        SetOrientation(orientation, reading);
+        model->SetCurrentOrientAngle(orientation);
+        model->SetCurrentOrientVAngle(reading.GetV());
+        return;
+    }
+    if (!IsRLRun()) {
+        if (InFirstRound()) {
+            TargetDone(reading);
+        }
+        return;
+    }
+    model->vecPoints_SetHzOrigin(reading.GetHz());
+    model->vecPoints_SetVOrigin(reading.GetV());
+    MSR::FacadeC settings;
+    settings.Read();
+    model->vecPoints_SetZlt(settings.GetZltState());
+    if (model->GetMeasType() == MeasureTypeT::Manual) {
+        NextFaceInPlace();
+        return;
+    }
+    double hz = 0.0;
+    double v = 0.0;
+    RMZ::MeasProgramC program;
+    NextFacePositioned(hz, v, program);
+    if (!program.GetSteps().empty()) {
+        RunProgram(program, hz, v);
+    }
+}
+
+void HalfSurveyControllerC::TargetDone(const MSR::MeasDataC& reading) {
+    SetsModelC* model = GetSetsModel();
+    if (model->vecPoints_size() > MaxTargets) {
+        Tell(Text::TooManyTargets);
+        return;
+    }
+    model->vecPoints_SetHzOrigin(reading.GetHz());
+    model->vecPoints_SetVOrigin(reading.GetV());
+    MSR::FacadeC settings;
+    settings.Read();
+    model->vecPoints_SetZlt(settings.GetZltState());
+    WaitForTarget();
+}
+
+void HalfSurveyControllerC::NextFacePositioned(double& hz, double& v, RMZ::MeasProgramC& program) {
+    SetsModelC* model = GetSetsModel();
+    hz = model->vecPoints_GetHzOrigin();
+    v = model->vecPoints_GetVOrigin();
+    program.Clear();
+    // Odd targets are observed in face I first, even ones in face II first; the other face follows at once.
+    const bool odd = model->vecPoints_GetPosition() % 2 == 1;
+    const FaceT face = CurrentFace();
+    FaceT to = FaceT::FaceI;
+    if (odd && face == FaceT::FaceI) {
+        to = FaceT::FaceII;
+    } else if (!odd && face == FaceT::FaceII) {
+        to = FaceT::FaceI;
+    } else {
+        WaitForTarget();
+        return;
+    }
+    RMZ::ConvertToFace(to, hz, v);
+    program.AddStep(to == FaceT::FaceI ? Step::FaceI : Step::FaceII);
+    model->SetDesignatedFace(to);
+    if (IsTypedTarget()) {
+        program.AddStep(Step::Record);
+        GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
+    } else if (model->GetMeasType() == MeasureTypeT::Automatic && model->vecPoints_GetZlt() == ZltT::On) {
+        AddShotsFor(program, to);
+        program.AddStep(Step::Record);
+    } else {
+        program.AddStep(Step::Wait);
+    }
+}
+
+void HalfSurveyControllerC::NextFaceInPlace() {
+    SetsModelC* model = GetSetsModel();
+    model->vecPoints_Reset(true);
+    const bool odd = model->vecPoints_GetPosition() % 2 == 1;
+    const FaceT face = CurrentFace();
+    if (!((odd && face == FaceT::FaceI) || (!odd && face == FaceT::FaceII))) {
+        WaitForTarget();
+        return;
+    }
+    model->SetDesignatedFace(face == FaceT::FaceI ? FaceT::FaceII : FaceT::FaceI);
+    if (IsTypedTarget()) {
+        RunInPlace({Step::ChangeFace, Step::Record});
+        GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
+    } else {
+        RunInPlace({Step::ChangeFace, Step::Wait});
+    }
+}
+
+// Storing and deleting ------------------------------------------------------------------------------------------------
+
+ObservationTagT HalfSurveyControllerC::DescribeObservation() const { return m_tag; }
+
+bool HalfSurveyControllerC::SaveMeasurement() {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr) {
+        return false;
+    }
+    if (model->GetOrientationFlag()) {
+        // The back sight that the circle is oriented on, once the program ends.
+        return true;
+    }
+    LockInstrument(false);
+    MSR::MeasDataC reading = FetchReading();
+    double hz = reading.GetHz();
+    double v = reading.GetV();
+    const double sd = reading.GetSlopeDistance();
+    const bool typedTarget = IsTypedTarget();
+    const FaceT face = v < GEO::Pi ? FaceT::FaceI : FaceT::FaceII;
+    if (typedTarget) {
+        model->SearchAngle(hz, v);
+        model->SetManualDistFlag(true);
+        model->SetManualDist(model->vecPoints_GetInputDist());
+        reading.SetHz(hz);
+        reading.SetV(v);
+        model->SetMeasData(reading);
+    }
+    const bool two = TwoShots(face);
+    if (two && !typedTarget && !model->GetManualDistFlag() && model->GetTwoshotsflag()) {
+        const MSR::MeasDataC again = FetchReading();
+        if (std::abs(model->GetSd1() - again.GetSlopeDistance()) >= model->GetdSDHalfSetTol() &&
+            Ask(Text::MeasureAgain) == GUI::Answer::Yes) {
+            m_redoPending = true;
+            m_measureRequested = false;
+            LockInstrument(true);
+            return true;
+        }
+    }
+
+    const bool typed = model->GetManualDistFlag();
+    const short targetNo = static_cast<short>(model->vecPoints_GetPosition() + 1);
+    const int setNumber = IsRLRun() ? SetNumber::RLSet : SetNumber::HalfSet;
+    MeasDataInfo row;
+    row.PointId = model->vecPoints_GetId();
+    // The run's rows are its one set; the records carry the run's set number.
+    row.SetNumber = SetNumber::First;
+    row.Hz = hz;
+    row.V = v;
+    row.Face = static_cast<short>(face == FaceT::FaceI ? 1 : 2);
+    row.Hr = model->vecPoints_GetHr();
+    row.ReflectorName = model->vecPoints_GetReflectorName();
+    row.ForsightNo = targetNo;
+    if (typed) {
+        row.SD = model->GetManualDist();
+        row.SD1 = two ? row.SD : 0.0;
+    } else {
+        row.SD = sd;
+        row.SD1 = two && model->GetTwoshotsflag() ? model->GetSd1() : 0.0;
+    }
+    if ((!typedTarget && !typed && !model->vecPoints_GetSDInvalid()) ||
+        (model->vecPoints_IsAtBegin() && !model->GetBackSightSDFlag())) {
+        row.SD = row.SD1 = 0.0;
+    }
+
+    m_tag = {};
+    m_tag.setNumber = setNumber;
+    m_tag.targetNo = targetNo;
+    if (IsRLRun()) {
+        m_tag.rlSetNo = model->GetRLSetNo();
+    } else {
+        m_tag.halfSetNo = model->GetHalfSetNo();
+    }
+    if (typed) {
+        m_tag.typedDistance = model->GetManualDist();
+    }
+    model->strComment = model->vecPoints_GetComment();
+    const StringC pointId = model->GetPointId();
+    if (!MeasurementC::SaveMeasurement()) {
+        LockInstrument(true);
+        m_measureRequested = false;
+        return false;
+    }
+    model->Rows.push_back(row);
+    m_stored.push_back({model->GetrefLastMeasureMent(), model->Rows.size() - 1, targetNo, face});
+    m_tookBack = false;
+    ReportStored(pointId);
+    const bool bothFaces =
+        std::ranges::count_if(m_stored, [targetNo](const StoredT& stored) { return stored.targetNo == targetNo; }) >= 2;
+    if (!IsRLRun() || bothFaces) {
+        RunInPlace({Step::NextPointId, Step::ClearDistance});
+    }
+    m_measureRequested = false;
+    if (model->GetManualDistFlag()) {
+        model->SetManualDistFlag(false);
+        SurveyDialogC* page = GetTargetPage();
+        const StringC shown = page->GetPointId();
+        page->BuildControls();
+        page->ShowTarget(shown, page->GetTargetHeight(), page->GetCode());
+    }
+    LockInstrument(true);
+    RefreshKeys();
+    return true;
+}
+
+void HalfSurveyControllerC::DeleteLast() {
+    SetsModelC* model = GetSetsModel();
+    if (!CanDeleteLast() || Ask(Text::DeleteLast) != GUI::Answer::Yes) {
+        return;
+    }
+    const StoredT last = m_stored.back();
+    if (!model->DeleteMeasurementRef(last.ref)) {
+        return;
+    }
+    if (last.row < model->Rows.size()) {
+        model->Rows.erase(model->Rows.begin() + static_cast<std::ptrdiff_t>(last.row));
+    }
+    m_stored.pop_back();
+    m_tookBack = true;
+    model->SetrefLastMeasureMent(m_stored.empty() ? ODM::DbQVRMeasurementRefC() : m_stored.back().ref);
+
+    model->vecPoints_Move(last.targetNo);
+    const bool otherFace =
+        std::ranges::any_of(m_stored, [&last](const StoredT& stored) { return stored.targetNo == last.targetNo; });
+    if (!otherFace && model->vecPoints_IsAtEnd()) {
+        // The target goes with its only observation; its identifier stays on the page to be measured again.
+        const StringC id = model->vecPoints_GetId();
+        const double height = model->vecPoints_GetHr();
+        const StringC code = model->vecPoints_GetComment();
+        model->vecPoints_Delete();
+        model->vecPoints_Reset(true);
+        m_newPointPending = true;
+        GetTargetPage()->ShowTarget(id, height, code);
+        return;
+    }
+    // The other face of an RL set is measured again where it was.
+    model->SetDesignatedFace(last.face);
+    m_newPointPending = false;
+    PresentTarget();
+}
+
+} // namespace MRV

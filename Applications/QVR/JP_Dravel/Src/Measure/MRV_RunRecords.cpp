@@ -1,0 +1,166 @@
+#include "MRV_RunRecords.h"
+
+#include "GEO_Dates.h"
+#include "MSR_Instrument.h"
+
+namespace MRV {
+namespace {
+
+/// Tells a face that the search found from one it left alone.
+constexpr double NotFound = NoValue;
+
+std::optional<BackSightFaceT> FaceOf(double hz, double v, double sd, double first) {
+    if (hz == NotFound) {
+        return std::nullopt;
+    }
+    // A stored first shot is never of zero length; zero is what the search gives for none.
+    return BackSightFaceT{hz, v, sd, first > 0.0 ? std::optional<double>(first) : std::nullopt};
+}
+
+/// The atmosphere at the time of storing, as the export writes it back out.
+StringC AtmosphereGroup(const SetsModelC& model) {
+    MSR::AtmosphereC air;
+    air.Read();
+    return StringC::Format(L"%s,%s,%s,%s,%s", StringC::Format(L"%d", model.GetWeather()),
+                           StringC::Format(L"%d", model.GetWind()), StringC::Format(L"%.1f", model.GetTemperature()),
+                           StringC::Format(L"%.1f", model.GetPressure()),
+                           StringC::Format(L"%.1f", static_cast<double>(air.GetPpm())));
+}
+
+} // namespace
+
+std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool fromOldApplication) {
+    StoredBackSightT found;
+    double hzI = NotFound;
+    double vI = 0.0;
+    double sdI = 0.0;
+    double firstI = 0.0;
+    double hzII = NotFound;
+    double vII = 0.0;
+    double sdII = 0.0;
+    double firstII = 0.0;
+    if (!model.SearchBSPointMeasData(found.id, found.comment, hzI, vI, sdI, firstI, hzII, vII, sdII, firstII,
+                                     found.reflectorName, found.reflectorHeight, found.prismConstant,
+                                     fromOldApplication)) {
+        return std::nullopt;
+    }
+    found.faceI = FaceOf(hzI, vI, sdI, firstI);
+    found.faceII = FaceOf(hzII, vII, sdII, firstII);
+    return found;
+}
+
+bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const StoredBackSightT& backSight,
+                        const BackSightCopyT& copy) {
+    const std::optional<BackSightFaceT>& face = copy.face == RMZ::FaceT::FaceI ? backSight.faceI : backSight.faceII;
+    if (!face) {
+        return false;
+    }
+    model.SetPointId(backSight.id);
+    MSR::MeasDataC reading = model.GetMeasData();
+    reading.SetStates(true, true, true);
+    reading.SetHz(face->hz);
+    reading.SetV(face->v);
+    reading.SetSlopeDistance(copy.withDistance ? face->sd : 0.0);
+    model.SetMeasData(reading);
+    if (!measurement.HasResult()) {
+        return false;
+    }
+
+    RMZ::RecordWriterC& writer = measurement.GetRecordWriter();
+    writer.SetMode(RMZ::RecordWriterC::ModeT::Observation);
+    HFX::SystemInfoC::SetState(writer, true);
+    writer.SetApplication(model.GetDbApplicationRef());
+    const double now = GUI::GetCurrentDateTime();
+    writer.SetDate(now);
+
+    ODM::DbGenericResultC record;
+    DbMRVMeasurementResultAccessorC result;
+    result.Attach(record);
+    result.SetForsightNo(BackSightNo);
+    result.SetMeasStatus(MeasureStatusT::Observed);
+    result.SetSetsNumber(copy.setNumber);
+    result.SetbSD1(copy.firstDistance.has_value());
+    result.SetdSD1(copy.firstDistance.value_or(0.0));
+    result.SetbBackSight(copy.backSightFlag);
+    result.SetstrOperatorName(model.GetstrOperator());
+    result.SetManualDistInputFlag(false);
+    if (copy.halfSetNo) {
+        result.SetHalfSetNo(*copy.halfSetNo);
+    }
+    if (copy.rlSetNo) {
+        result.SetRLSetNo(*copy.rlSetNo);
+    }
+    result.SetstrCommentC(backSight.comment);
+    result.SetdtDate(now);
+    result.SetstrGroupC(AtmosphereGroup(model));
+    result.SetbBasicMatterC(model.GetBasicMatterC());
+    model.SetBasicMatterC(false);
+    result.SetbBasicMatterB(model.GetBasicMatterB());
+    if (model.GetBasicMatterB()) {
+        result.SetstrGroupB(
+            StringC::Format(L"%s,%s", model.GetstrOperator(), GUI::DateTimeToText(now, GUI::DateFormatT::DateAndTime)));
+        model.SetBasicMatterB(false);
+    }
+    model.SetResult(record);
+
+    const bool reflectorless = backSight.reflectorName == MSR::ReflectorlessName;
+    reading.SetReflectorName(backSight.reflectorName);
+    reading.SetPrismConstant(backSight.prismConstant);
+    reading.SetZltUsed(!reflectorless);
+    reading.SetFace(copy.face);
+    using V = SDI::QVRMeasDataC;
+    switch (model.GetMeasMode()) {
+    case MeasureModeT::HzOnly:
+        reading.SetValidity(V::HzValid, V::VValid | V::DistanceValid);
+        break;
+    case MeasureModeT::VOnly:
+        reading.SetValidity(V::VValid, V::HzValid | V::DistanceValid);
+        break;
+    default:
+        reading.SetValidity(V::HzValid | V::VValid, 0);
+        if (copy.withDistance && model.GetBackSightSDFlag()) {
+            reading.SetValidity(V::DistanceValid, 0);
+        } else {
+            reading.SetValidity(0, V::DistanceValid);
+        }
+        break;
+    }
+    reading.SetReflectorHeight(backSight.reflectorHeight);
+    model.SetMeasData(reading);
+    return writer.Write();
+}
+
+bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run) {
+    const ConfigModelC& c = *model.GetConfigModel();
+    MSR::OrientationDataC orientation;
+    MSR::FacadeC::Instance().GetOrientation(orientation);
+    const double startTime = model.GetStartTime();
+    const ODM::DbApplicationRefC application = model.GetDbApplicationRef();
+    return WriteSettings(application, [&](DbMRVApplSettingAccessorC& settings) {
+        settings.SetBackSightName(orientation.GetBackSightName());
+        settings.SetForSightName(orientation.GetForeSightName());
+        settings.SetStationComent(c.strStationComment);
+        settings.SetOperator(c.strOperator);
+        settings.SetZKTVersion(c.ZKTVersion);
+        settings.SetStationHeight(c.dHi);
+        settings.SetStationID(c.strStationID);
+        settings.SetSdHalfSetTol(c.dSDHalfSetTol);
+        settings.SetBaikakuTol(c.dBaikakuTol);
+        settings.SetJobName(c.strJobName);
+        settings.SetHzSets(run.hzSets);
+        settings.SetVSets(run.vSets);
+        settings.SetSDSets(run.sdSets);
+        settings.SetKakusaTol(c.dKansokuTol);
+        settings.SetMeasMode(c.MeasMode);
+        settings.SetMeasType(c.MeasType);
+        settings.SetMeasClass(run.measureClass);
+        settings.SetStationOffset(c.StationOffset);
+        settings.SetVKakusaTol(c.dVKakusaTol);
+        settings.SetShotsNumber(run.shotsNumber);
+        settings.SetStartTime(startTime);
+        application->SetDate(GUI::GetCurrentDateTime());
+        application->SetTime2(GUI::GetCurrentDateTime());
+    });
+}
+
+} // namespace MRV

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "MRV_Model.h"
+#include "RMZ_Measurement.h"
+
+#include <optional>
+
+// What a half-set distance run, an RL-set run and a radial-shot station take over from the station they start from:
+// the stored back sight, copied into the new application's first records, and the station's settings.
+
+namespace MRV {
+
+/// One face of the stored back sight: radians and metres.
+struct BackSightFaceT {
+    double hz = 0.0;
+    double v = 0.0;
+    double sd = 0.0;
+    /// The first of two shots, when the stored back sight has one.
+    std::optional<double> firstDistance = std::nullopt;
+};
+
+/// The back sight as the station stored it, with the reflector it was measured on.
+struct StoredBackSightT {
+    StringC id;
+    StringC comment;
+    std::optional<BackSightFaceT> faceI;
+    std::optional<BackSightFaceT> faceII;
+    StringC reflectorName;
+    float reflectorHeight = 0.0F;
+    float prismConstant = 0.0F;
+};
+
+/// The back sight of the station that the model holds as the old one (`fromOldApplication`) or as the last one. None
+/// after a database error, which the observer has been told of; a face that was never stored is none.
+std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool fromOldApplication);
+
+/// How a copy of the back sight is stored in the new application.
+struct BackSightCopyT {
+    RMZ::FaceT face = RMZ::FaceT::FaceI;
+    int setNumber = SetNumber::HalfSet;
+    /// Written only when set.
+    std::optional<short> halfSetNo = std::nullopt;
+    std::optional<short> rlSetNo = std::nullopt;
+    /// "_bBackSight" of the copy.
+    bool backSightFlag = false;
+    /// Kept beside the distance with "_bSD1"; only a first shot that was measured is kept as one.
+    std::optional<double> firstDistance = std::nullopt;
+    /// Whether the copy carries the face's distance.
+    bool withDistance = true;
+};
+
+/// Stores one face of the back sight under the model's current application, through the measurement's writer. False,
+/// with nothing stored, when that face is missing or the writer fails.
+bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const StoredBackSightT& backSight,
+                        const BackSightCopyT& copy);
+
+/// What a run or a radial-shot station is observed with, in place of the observer's configured class and counts.
+struct RunSettingsT {
+    MeasureClassT measureClass = MeasureClassT::HalfSet;
+    int hzSets = 1;
+    int vSets = 1;
+    /// Distance shots per pointing: 1 or 2.
+    int sdSets = 1;
+    short shotsNumber = 1;
+};
+
+/// The settings record of the model's current application: the station as configured, with the run's class and counts
+/// and the names of the instrument's orientation. False after a database error, which the observer has been told of.
+bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run);
+
+} // namespace MRV
