@@ -98,7 +98,7 @@ TEST_F(DatabaseFaults, EachFailedWriteOfADayIsToldAndChangesNothingStoredBefore)
     ASSERT_FALSE(HasFailure());
     const long writes = whole.writesAfter.back();
     ASSERT_GT(writes, 0);
-    ASSERT_EQ(whole.reported.size(), 7U);
+    ASSERT_EQ(whole.reported.size(), KeptInADay + 1);
 
     // The short form fails writes spread over the whole day; the long one each of them.
     const long stride = IsLong() ? 1 : std::max(1L, writes / 15);
@@ -132,7 +132,7 @@ TEST_F(DatabaseFaults, EachFailedWriteOfADayIsToldAndChangesNothingStoredBefore)
             EXPECT_TRUE(after.rows.contains(row)) << "changed: " << row;
         }
         for (const std::string& id : day.reported) {
-            EXPECT_TRUE(after.observed.contains(id)) << id << " was reported stored, and is not";
+            EXPECT_TRUE(IsTakenBack(id) || after.observed.contains(id)) << id << " was reported stored, and is not";
         }
         ++failures;
     }

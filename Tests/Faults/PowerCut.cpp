@@ -85,7 +85,7 @@ protected:
         EXPECT_EQ(file.integrity, "ok");
         EXPECT_EQ(file.halves, 0) << "half an observation stored";
         for (const std::string& id : stored) {
-            EXPECT_TRUE(file.observed.contains(id)) << id << " was reported stored, and is lost";
+            EXPECT_TRUE(IsTakenBack(id) || file.observed.contains(id)) << id << " was reported stored, and is lost";
         }
     }
 
@@ -110,7 +110,10 @@ TEST_F(PowerCut, TheJobHoldsWhatWasReportedStoredAndTheExportIsWholeOrAbsent) {
     }
     ASSERT_TRUE(whole.finished);
     ASSERT_EQ(whole.status, 0) << whole.errors;
-    ASSERT_EQ(ReportedStored(whole.out).size(), 7U) << whole.out;
+    ASSERT_EQ(ReportedStored(whole.out).size(), KeptInADay + 1) << whole.out;
+    for (const std::string& id : ReportedStored(whole.out)) {
+        EXPECT_NE(IsTakenBack(id), ReadJobFile(JobPath(m_scratch.Path() / "whole", Job)).observed.contains(id)) << id;
+    }
     ExpectWholeOrAbsent(ExportOf(m_scratch.Path() / "whole"));
     ASSERT_TRUE(std::filesystem::exists(ExportOf(m_scratch.Path() / "whole")));
 
