@@ -179,14 +179,9 @@ class DamagedFiles : public RestlessC {
 protected:
     /// A day in the field, as the fault tests replay it, so that there is a job and an archive to damage.
     void MakeDay() {
-        std::ifstream in(SourceFile("Tests/Faults/day.script"));
-        std::string day;
-        for (std::string line; std::getline(in, line);) {
-            if (line != "screen") {
-                day += line + "\n";
-            }
+        for (const std::string& line : ReadDay()) {
+            Do(line);
         }
-        Do(day);
         Restart([this] {
             m_job = ReadBytes(JobFile());
             m_archive = ReadBytes(ArchiveFile());

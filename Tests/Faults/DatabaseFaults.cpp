@@ -19,18 +19,6 @@ using namespace Faults;
 
 constexpr const char* Job = "day";
 
-/// The commands of the day, without comments and blank lines.
-std::vector<std::string> ReadDay() {
-    std::ifstream in(SourceFile("Tests/Faults/day.script"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#') {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 class DatabaseFaults : public FieldTest {
 protected:
     DatabaseFaults() : m_day(ReadDay()) {}
@@ -59,8 +47,7 @@ protected:
             if (before) {
                 before(line);
             }
-            // The screen is read below; printed, it would only fill the log.
-            const auto wrong = m_day[line] == "screen" ? std::nullopt : Try(m_day[line]);
+            const auto wrong = Try(m_day[line]);
             const std::string screen = Screen();
             for (const std::string& id : ReportedStored(screen)) {
                 day.reported.insert(id);

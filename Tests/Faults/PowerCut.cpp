@@ -40,7 +40,7 @@ void ExpectWholeOrAbsent(const std::filesystem::path& file) {
 
 class PowerCut : public testing::Test {
 protected:
-    PowerCut() : m_day(SourceFile("Tests/Faults/day.script")), m_afterwards(m_scratch.Path() / "afterwards.script") {
+    PowerCut() : m_day(DayScript()), m_afterwards(m_scratch.Path() / "afterwards.script") {
         std::ofstream(m_afterwards) << Afterwards;
     }
 
