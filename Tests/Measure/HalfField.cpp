@@ -102,8 +102,13 @@ TEST_F(HalfField, TheExampleStoresEachRunUnderItsSetNumberRunNumberAndTargets) {
     EXPECT_EQ(rl.settings.GetForsightPtNum(), 3);
     // The back sight in both faces as the station stored it, then the odd target face I first and the even one face
     // II first.
-    ExpectRun(rl, {{"BS", "BS", 1, 1}, {"BS", "BS", 2, 1}, {"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}, {"R2", "P2", 2, 3},
-                   {"R2", "P2", 1, 3}},
+    ExpectRun(rl,
+              {{"BS", "BS", 1, 1},
+               {"BS", "BS", 2, 1},
+               {"R1", "P1", 1, 2},
+               {"R1", "P1", 2, 2},
+               {"R2", "P2", 2, 3},
+               {"R2", "P2", 1, 3}},
               MRV::SetNumber::RLSet);
     for (const MRV::ObservationT& stored : rl.observations) {
         EXPECT_EQ(stored.result.GetRLSetNo(), 1);
@@ -141,7 +146,8 @@ TEST_F(HalfField, AfterTheRunsTheNextStationHasTheObserversClassAndCounts) {
     while (IsBoxOpen()) {
         Do("answer ok");
     }
-    Do("key ESC\nset Class yes\nkey F1\nexpect \"Class: Class 1\"\nexpect \"Hz sets: 2 sets\"\nexpect \"Distance sets: 2 "
+    Do("key ESC\nset Class yes\nkey F1\nexpect \"Class: Class 1\"\nexpect \"Hz sets: 2 sets\"\nexpect \"Distance sets: "
+       "2 "
        "sets\"");
 }
 
@@ -161,8 +167,13 @@ TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
     Do("expect \"Point R2 stored\"\nkey F4\nanswer yes\nexpect \"Set checks\"");
     const std::vector<StoredSetupT> job = ReadJob();
     ASSERT_EQ(job.size(), 2U);
-    ExpectRun(job[1], {{"BS", "BS", 1, 1}, {"BS", "BS", 2, 1}, {"R1", "P1", 1, 2}, {"R1", "P1", 2, 2},
-                       {"R2", "P2", 2, 3}, {"R2", "P2", 1, 3}},
+    ExpectRun(job[1],
+              {{"BS", "BS", 1, 1},
+               {"BS", "BS", 2, 1},
+               {"R1", "P1", 1, 2},
+               {"R1", "P1", 2, 2},
+               {"R2", "P2", 2, 3},
+               {"R2", "P2", 1, 3}},
               MRV::SetNumber::RLSet);
     // Two shots on every pointing.
     for (const MRV::ObservationT& stored : job[1].observations) {
@@ -172,5 +183,90 @@ TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(Motor, RLRunByMotor, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Motor" : "ByHand"; });
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, TwoShotsThatDifferByTheToleranceAreOfferedAgainAndNothingOfTheFirstTryIsStored) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Half-set run\"\naim P1\nset \"Point ID\" H1");
+    // A distance meter this unsteady gives two shots far further apart than the class's 20 mm.
+    Do("instrument distance-noise 100\ninstrument seed 7\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("expect \"The two distances differ too much. Measure again?\"\nanswer yes");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U) << "the back sight alone";
+    // Steady again, the two shots agree and the second try is stored: its shots, nothing of the first.
+    Do("instrument distance-noise 0\nkey F1\nexpect \"Point H1 stored\"");
+    const std::vector<MRV::ObservationT> run = ReadJob().back().observations;
+    ASSERT_EQ(run.size(), 2U);
+    const double slope = Slope(Scene.at("P1"));
+    EXPECT_NEAR(run[1].reading.GetSlopeDistance(), slope, Millimetre);
+    EXPECT_TRUE(run[1].result.GetbSD1());
+    EXPECT_NEAR(run[1].result.GetdSD1(), slope, Millimetre);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, AnRLSetRunNeedsTheBackSightInBothFacesAndMakesNothingWithoutIt) {
+    // The first round alone has the back sight in face I only.
+    const std::string example = ReadExample("runs.script");
+    Do(example.substr(0, example.find("key F3\nexpect \"Measure sets\"")));
+    Do("expect \"Set checks\"\nkey F6\nanswer yes\nkey F1");
+    Do("expect \"The job lacks the back-sight observation that this needs.\"\nanswer ok\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+    // A half-set run needs face I alone.
+    Do("key ESC\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"Half-set run\"");
+    EXPECT_EQ(ReadJob().size(), 2U);
+}
+
+TEST_F(HalfField, TakingBackAnObservationTakesItsRecordRowAndTargetTogether) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\naim P2\nkey F1\nexpect \"Point H2 stored\"");
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer no");
+    EXPECT_EQ(ReadJob().back().observations.size(), 3U);
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: H2\"");
+    EXPECT_EQ(ReadJob().back().observations.size(), 2U);
+    // Measured again, H2 is the run's third target once more.
+    Do("key F1\nexpect \"Point H2 stored\"");
+    const std::vector<MRV::ObservationT> run = ReadJob().back().observations;
+    ASSERT_EQ(run.size(), 3U);
+    EXPECT_EQ(Utf8(run[2].pointId), "H2");
+    EXPECT_EQ(run[2].result.GetForsightNo(), 3);
+    // Both taken back, one after the other, down to the back sight, which stays.
+    Do("key SHIFT+F2\nanswer yes\nkey SHIFT+F2\nanswer yes");
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+}
+
+TEST_F(HalfField, LeavingTheDistanceStepRetiresOnlyARunThatWasStartedAndNotFinished) {
+    CheckedStation();
+    // A kept half-set run stays when the distance step is left afterwards.
+    Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"");
+    ASSERT_EQ(ReadJob().size(), 2U);
+    EXPECT_EQ(ReadJob().back().observations.size(), 2U);
+}
+
+TEST_F(HalfField, LeavingTheDistanceStepBeforeAStartKeepsTheFinishedRun) {
+    CheckedStation();
+    Do("key F6\nanswer yes\nkey F1\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key F4\nanswer yes\nexpect \"Set checks\"\nkey F5\nanswer yes\nexpect \"Distance shots\"\nkey ESC");
+    Do("expect \"Set checks\"");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    EXPECT_EQ(job.back().observations.size(), 4U);
+}
+
+TEST_F(HalfField, AnRLSetRunLeftUnfinishedIsGivenUp) {
+    CheckedStation();
+    Do("key F6\nanswer yes\nkey F1\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Distance shots\"");
+    EXPECT_TRUE(ReadJob().back().observations.empty());
+    Do("key ESC\nexpect \"Set checks\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+}
 
 } // namespace
