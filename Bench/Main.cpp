@@ -1,8 +1,10 @@
 // How long the observer waits, measured in one run as ratios to plain SQLite work on the same disk, so that the
-// figures hold on a slow card as on a fast disk. Run it on a release build; it prints each figure beside what it must
-// reach and ends with status 1 when one is missed.
+// figures hold on a slow card as on a fast disk. Run it on a release build, `build/release/bin/DravelBench` after
+// `./run` or `cmake --build --preset release`: it works in `bench-data/` of the working folder, which it makes afresh
+// and removes at the end, prints each figure beside what it must reach and ends with status 1 when one is missed.
 
 #include "FieldBook.h"
+#include "SetChecks.h"
 
 #include "HFX_Jobs.h"
 #include "HostRun.h"
@@ -44,6 +46,7 @@ constexpr long KiB = 1024;
 constexpr long MemoryLimit = 64 * KiB * KiB;
 /// What the observer takes for an answer at once.
 constexpr double KeyLimitSeconds = 0.100;
+constexpr int KeyIterations = 50;
 
 /// The program's own argument that makes it a child that exports one job and ends, for its memory to be measured.
 constexpr const char* ExportOnly = "--export-only";
@@ -235,13 +238,28 @@ void Key(benchmark::State& state, const std::string& before, const std::string& 
     site->session->CloseApplication();
 }
 
+/// From the key that ends the station's walk to the set-check page, finished.
+void SetChecks(benchmark::State& state) {
+    HOST::JobStore::SelectJob(LargeJob);
+    site->session->CloseApplication();
+    Bench::SetChecksC checks;
+    for (auto _ : state) {
+        checks.Show();
+        state.PauseTiming();
+        checks.Close();
+        state.ResumeTiming();
+    }
+}
+
 /// Each benchmark's seconds for one iteration, by name.
 class CollectorC : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            // Of repeated runs, the median alone: a disk's hiccup in one of them moves it least.
+            const bool figure = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.iterations > 0;
+            if (figure) {
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -291,9 +309,6 @@ int Report(const std::vector<FigureT>& figures) {
         std::printf("%-72s %9.2f%s %9.2f%s  %s\n", figure.work.c_str(), figure.value, figure.unit, figure.most,
                     figure.unit, ok ? "ok" : "MISSED");
     }
-    // The result page's checks of every set against its class land with the result controller; their figure, for
-    // 999 targets in three sets to the finished screen, belongs here beside the keys.
-    std::printf("%-72s %10s\n", "set checks of 999 targets in three sets", "not built");
     return missed ? 1 : 0;
 }
 
@@ -313,9 +328,18 @@ int RunBench(const fs::path& program, const fs::path& data, int argc, char** arg
                   << " s\n";
     }
 
-    benchmark::RegisterBenchmark("bare durable commit", BareCommit)->UseRealTime();
-    benchmark::RegisterBenchmark("store/empty job", StoreObservation, EmptyJob)->UseRealTime();
-    benchmark::RegisterBenchmark("store/large job", StoreObservation, LargeJob)->UseRealTime();
+    // A durable commit waits for the disk, whose pace wanders: each of these runs three times.
+    constexpr int DiskRepetitions = 3;
+    benchmark::RegisterBenchmark("bare durable commit", BareCommit)
+        ->UseRealTime()
+        ->Repetitions(DiskRepetitions)
+        ->ReportAggregatesOnly(true);
+    for (const auto& [name, job] : {std::pair{"store/empty job", EmptyJob}, {"store/large job", LargeJob}}) {
+        benchmark::RegisterBenchmark(name, StoreObservation, job)
+            ->UseRealTime()
+            ->Repetitions(DiskRepetitions)
+            ->ReportAggregatesOnly(true);
+    }
     benchmark::RegisterBenchmark("scan/large job", ScanJob, LargeJob)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("export/large job", ExportJob, LargeJob)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("export/ten times the large job", ExportJob, HugeJob)
@@ -329,13 +353,22 @@ int RunBench(const fs::path& program, const fs::path& data, int argc, char** arg
     };
     const std::vector<StepT> steps = {
         {"key/start the measuring application", "", "start 17387"},
+        {"key/F5 on the station page: the atmosphere", "start 17387", "key F5"},
         {"key/F1 on the station page: a new station", "start 17387\nset \"Station ID\" NEW", "key F1"},
+        {"key/start the export, which lists the jobs", "", "start 14058"},
     };
     for (const StepT& step : steps) {
+        // Each step starts the application afresh, untimed: a fixed count keeps that within bounds.
         benchmark::RegisterBenchmark(step.name, Key, step.before, step.step)
             ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(KeyIterations);
     }
+    const char* const setChecks = "set checks of 999 targets in three sets";
+    benchmark::RegisterBenchmark(setChecks, SetChecks)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(KeyIterations);
 
     benchmark::Initialize(&argc, argv);
     CollectorC collector;
@@ -358,6 +391,8 @@ int RunBench(const fs::path& program, const fs::path& data, int argc, char** arg
         figures.push_back({std::string(step.name) + ", in the large job", collector.Seconds(step.name) * 1000.0,
                            KeyLimitSeconds * 1000.0, "ms"});
     }
+    figures.push_back({std::string(setChecks) + ", to the finished screen", collector.Seconds(setChecks) * 1000.0,
+                       KeyLimitSeconds * 1000.0, "ms"});
 
     here.reader.reset();
     here.stations.clear();

@@ -4,6 +4,7 @@
 #include "Book.h"
 #include "Field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -92,13 +93,12 @@ protected:
         Do(script.str());
     }
 
-    /// From the hub by the set checks, which offer the sets to be observed, to their settings.
+    /// From the hub, or from the set checks that a walk ends on, to the settings of the sets to be observed.
     void ToSettings() {
-        Do("key F1");
-        if (Screen().find("Set checks") != std::string::npos) {
-            Do("key F3");
+        if (Screen().find("== Set checks") == std::string::npos) {
+            Do("key F1\nexpect \"== Set checks\"");
         }
-        Do("expect \"Measure sets\"");
+        Do("key F3\nexpect \"Measure sets\"");
     }
 
     /// Chooses the sets and the method, and starts on the back sight.
@@ -267,11 +267,16 @@ TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
         // 20 mm across a sight of 76 m: 54".
         EXPECT_GT(std::abs(SecondsApart(reduced, Azimuth(Targets[2].at))), 40.0);
     }
+    Do("expect \"== Set checks\"");
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9]+ *OVER"));
 
     ToSettings();
     Start(3, 2);
     PressUntilBox();
-    Do("expect \"The set is measured.\"\nanswer ok");
+    Do("expect \"The set is measured.\"\nanswer ok\nexpect \"== Set checks\"");
+    // The checks judge what the job holds: set 2 as it was measured again.
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Dbl angle *: *15 *[0-9] *OK"));
+    EXPECT_THAT(Screen(), testing::ContainsRegex("Obs. diff *: *8 *[0-9] *OK"));
     const WalkT walk = ReadWalk();
     ExpectSetsAsTheSceneLies(walk, 2);
     int again = 0;
@@ -280,6 +285,10 @@ TEST_F(GuidedSets, APrismMovedDuringSet2IsMeasuredAgainInThatSetAlone) {
             ++again;
             EXPECT_EQ(observation.result.GetSetsNumber(), 2);
             EXPECT_EQ(observation.result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+            // Set 2 of class 1 has directions only: its zenith angles and distances are not taken again.
+            EXPECT_TRUE(observation.result.GetbIncludeHz());
+            EXPECT_FALSE(observation.result.GetbIncludeV());
+            EXPECT_FALSE(observation.result.GetbIncludeSD());
         }
     }
     EXPECT_EQ(again, 2 * TargetCount);
@@ -290,14 +299,16 @@ TEST_F(GuidedSets, StoppingBetweenSetsAndResumingWalksTheRestOnItsOwnCircle) {
     ToSettings();
     Start(1, 2);
     PressUntilBox();
-    Do("answer no\nexpect \"Measure sets\"");
-    EXPECT_EQ(CountSet(2), 0);
-    Start(1, 2);
+    Do("expect \"1 set(s) measured.\"\nanswer yes");
     PressUntilBox();
-    Do("expect \"2 set(s) measured.\"\nanswer yes");
+    Do("expect \"2 set(s) measured.\"\nanswer no\nexpect \"Measure sets\"");
+    EXPECT_EQ(CountSet(3), 0);
+    // The circle now reads set 2's orientation; set 3 starts in face I on the back sight, turned by another 60°.
+    Start(1, 2);
     PressUntilBox();
     Do("expect \"All sets are measured.\"\nanswer ok");
     ExpectSetsAsTheSceneLies(ReadWalk(), 3);
+    EXPECT_EQ(CountSet(3), 2 * TargetCount);
 }
 
 TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
@@ -318,6 +329,9 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     ASSERT_EQ(CountSet(2), 2);
     EXPECT_EQ(ReadWalk().latest.count({2, 2, 2}), 1U);
 
+    // Esc asks first; no keeps the walk as it is.
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer no\nexpect \"Point ID: P2\"");
+    EXPECT_EQ(CountSet(2), 2);
     Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
     EXPECT_EQ(CountSet(2), 0);
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
@@ -338,8 +352,51 @@ TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
     ExpectSetsAsTheSceneLies(ReadWalk(), 2);
 }
 
+TEST_F(SetsField, EndingOnTheAimingErrorPageClosesTheApplicationWithWhatIsStored) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F6\nanswer yes");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("== Survey")));
+    // The back sight and P1 of set 1 were stored before P2 was missed.
+    EXPECT_EQ(ReadWalk().walked.size(), 2U);
+}
+
+TEST_F(SetsField, TheHubShowsTheStationAndLeadsToTheConfigurationOrANewStation) {
+    SetUpStation(1, 1);
+    // F5 stored the round's settings as the finishing key does.
+    const std::vector<StoredSetupT> stations = ReadJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), TargetCount);
+    EXPECT_GT(stations[0].settings.GetEndTime(), 0.0);
+    Do("expect \"Station ID: ST1\"\nexpect \"4 P3\"");
+    Do("key F3\nexpect \"Display mask\"\nkey F1\nexpect \"Station and targets\"");
+    Do("key F4\nexpect \"== Station\"");
+}
+
+TEST_F(SetsField, TheHubEndsTheApplication) {
+    SetUpStation(1, 1);
+    Do("key F6");
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("Station and targets")));
+}
+
+TEST_F(SetsField, ATypedDistanceIsStoredInPlaceOfAMeasuredOne) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point ID: P1\"\nkey SHIFT+F3\nexpect \"Typed distance\"\nset Distance 31.250\nkey F3");
+    const WalkT walk = ReadWalk();
+    const MRV::ObservationT& typed = walk.latest.at({1, 1, 2});
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), 31.250, 1e-9);
+    // The mode ends with the observation.
+    EXPECT_TRUE(Offers("SHIFT+F4"));
+}
+
 struct RunCaseT {
     int classItem;
+    int method;
     int setNumber;
     int faces;
     const char* end;
@@ -351,22 +408,32 @@ TEST_P(RunWalks, WalkTheTargetsOnceToTheEndOfTheList) {
     const RunCaseT c = GetParam();
     SetUpStation(c.classItem, 1);
     ToSettings();
-    Start(1, 1);
-    Do(std::string("expect \"") + c.end + "\"\nanswer ok");
+    Start(1, c.method);
+    EXPECT_THAT(WalkOn(c.method), HasSubstr(c.end));
+    Do("answer ok");
     const WalkT walk = ReadWalk();
     EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(c.faces * TargetCount));
     for (int k = 1; k <= TargetCount; ++k) {
         for (int face = 1; face <= c.faces; ++face) {
-            EXPECT_EQ(walk.latest.count({c.setNumber, face, k}), 1U) << Targets[k - 1].id << " face " << face;
+            SCOPED_TRACE(testing::Message() << Targets[k - 1].id << " face " << face);
+            ASSERT_EQ(walk.latest.count({c.setNumber, face, k}), 1U);
+            const double reduced = walk.latest.at({c.setNumber, face, k}).reading.GetHz() -
+                                   walk.latest.at({c.setNumber, face, 1}).reading.GetHz();
+            EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 1.5);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
-                         testing::Values(RunCaseT{8, MRV::SetNumber::RLSet, 2, "All sets are measured."},
-                                         RunCaseT{9, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
+                         testing::Values(RunCaseT{8, 1, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 2, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{8, 3, MRV::SetNumber::RLSet, 2, "All sets are measured."},
+                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
+                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
                          [](const testing::TestParamInfo<RunCaseT>& info) {
-                             return "Class" + std::to_string(info.param.classItem);
+                             return "Class" + std::to_string(info.param.classItem) + "Method" +
+                                    std::to_string(info.param.method);
                          });
 
 } // namespace
@@ -413,6 +480,137 @@ expect "Point BS stored"
 key F5)");
     ToSettings();
     Do("key F1\nexpect \"Sets need the back sight and at least one more target.\"\nanswer ok\nexpect \"Measure sets\"");
+}
+
+} // namespace
+
+namespace {
+
+/// The coordinates that the job holds for a point as computed, if any.
+std::optional<SDI::PositionC> ComputedPosition(const StringC& id) {
+    std::optional<SDI::PositionC> found;
+    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        ODM::DbTechnicalPointFilterListC filters;
+        filters.Add(ODM::DbTechPointIdFilterC{id});
+        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
+        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
+            found = points.GetRef()->GetCoordinates().GetPosition();
+        }
+    });
+    return found;
+}
+
+TEST_F(SetsField, InCoordinateModeTheFinishedStationStoresItsForeSightsWhereTheSceneHasThem) {
+    std::ostringstream script;
+    script << "station 1000.000 2000.000 51.550\njob coords\ninstrument collimation " << Collimation
+           << "\ninstrument index " << Index << "\ncontrol ST1 1000.000 2000.000 50.000\n"
+           << "control BS 1120.000 2000.000 52.100\n";
+    for (const TargetT& target : Targets) {
+        script << "target " << target.id << " " << target.at.x << " " << target.at.y << " " << target.at.h << "\n";
+    }
+    script << R"(start 17387
+key ESC
+set "From control points" yes
+set Station yes
+key F1
+expect "== Station"
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+key F4
+key F1
+expect "Point BS stored"
+)";
+    for (int k = 1; k < TargetCount; ++k) {
+        script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
+    }
+    script << "key F5\nexpect \"Station and targets\"";
+    Do(script.str());
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+    Do("expect \"== Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    for (int k = 1; k < TargetCount; ++k) {
+        SCOPED_TRACE(Targets[k].id);
+        const std::optional<SDI::PositionC> computed = ComputedPosition(Targets[k].id);
+        ASSERT_TRUE(computed.has_value());
+        // 3 mm at 100 m, in plan and height; the targets' height on the pole is 0.
+        const SiteT& at = Targets[k].at;
+        const double tolerance = 0.003 * std::hypot(at.x - Axis.x, at.y - Axis.y) / 100.0;
+        EXPECT_NEAR(computed->GetX(), at.x, tolerance);
+        EXPECT_NEAR(computed->GetY(), at.y, tolerance);
+        EXPECT_NEAR(computed->GetH(), at.h, tolerance);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
+    Do(ReadExample("remeasure.script"));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    // The moved reading stays in the job beside the one that replaces it.
+    int moved = 0;
+    for (const MRV::ObservationT& observation : walk.walked) {
+        moved += observation.result.GetSetsNumber() == 2 && observation.result.GetForsightNo() == 3 &&
+                         observation.reading.GetV() > GEO::Pi
+                     ? 1
+                     : 0;
+    }
+    EXPECT_EQ(moved, 2);
+
+    // Exported, the station's sets come first and the set measured again after its status line, each line under its
+    // face, set and target: "l2003" is P2 in face II of set 2.
+    Do("key F1\nanswer ok\nkey ESC\nkey ESC\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    std::ifstream file(DataFolder() / "internal" / "data" / "sets.ZKT");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    const auto at = [&](const std::string& start) {
+        return std::ranges::find_if(lines, [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    const auto again = at("E,1,");
+    ASSERT_NE(again, lines.end());
+    EXPECT_LT(at("E,0,"), again);
+    EXPECT_EQ(std::count_if(lines.begin(), again,
+                            [](const std::string& line) { return line.find(",l2003,") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::count_if(again, lines.end(),
+                            [](const std::string& line) { return line.find(",l2003,") != std::string::npos; }),
+              1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, TheMapSettingsOpenOnTheLastTabAndKeepTheirOptionsUnlessConfirmed) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F6\nkey F6\nkey F6\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nexpect \"Point IDs: Yes\"");
+    // F6 leaves them as the end of the observation does, after asking.
+    Do("choose \"Point IDs\" 2\nkey F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"[Map]\"");
+    Do("key SHIFT+F2\nexpect \"Point IDs: Yes\"");
+    Do("choose \"Point IDs\" 2\nkey F1\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"Point IDs: No\"\nkey F1");
+    // Back on the target, where measuring goes on.
+    Do("key F6\nexpect \"[Target]\"\nkey F1\nexpect \"Point BS stored\"");
+}
+
+TEST_F(SetsField, StoringWithoutADistanceAsksForOneFirst) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Do("key F1\nexpect \"Point BS stored\"\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F2\nkey F3\nexpect \"Point P1 stored\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored + 1);
 }
 
 } // namespace

@@ -92,6 +92,7 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
     EXPECT_EQ(settings.GetStationNumber(), 0);
     EXPECT_EQ(settings.GetForsightPtNum(), 4);
     EXPECT_EQ(settings.GetShotsNumber(), 2);
+    EXPECT_NEAR(settings.GetSdSetTol(), 0.02, 1e-12);
     EXPECT_GT(settings.GetEndTime(), 0.0);
     EXPECT_GE(settings.GetEndTime(), settings.GetStartTime());
 
@@ -120,6 +121,34 @@ TEST_F(SetupField, TheFirstRoundIsStoredAsTheSceneLiesAndTheApplicationEnds) {
         EXPECT_EQ(Utf8(result.GetstrOperatorName()), "K. Sato");
     }
     EXPECT_EQ(Utf8(station.observations[3].result.GetstrCommentC()), "Corner of the wall");
+}
+
+TEST_F(SetupField, TheBackSightOfARunIsStoredUnderTheRunsSetNumber) {
+    const struct {
+        int classItem;
+        int setNumber;
+    } cases[] = {
+        {1, MRV::SetNumber::First},
+        {8, MRV::SetNumber::RLSet},
+        {9, MRV::SetNumber::HalfSet},
+    };
+    Do("station 0 0 1.5\ntarget BS 100 0 1.5");
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(
+               L"start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\nkey F1\n"
+               L"set \"Station ID\" R%d\nkey F1\nexpect Orientation\n"
+               L"aim BS\nset \"Point ID\" BS\nkey F4\nkey F1\nexpect \"Point BS stored\"\nkey F4\nanswer yes",
+               c.classItem, ++station)
+               .ToUtf8());
+        const std::vector<StoredSetupT> stations = ReadStoredJob();
+        ASSERT_EQ(stations.size(), static_cast<std::size_t>(station));
+        ASSERT_EQ(stations.back().observations.size(), 1U);
+        const MRV::DbMRVMeasurementResultAccessorC& result = stations.back().observations[0].result;
+        EXPECT_EQ(result.GetSetsNumber(), c.setNumber);
+        EXPECT_EQ(result.GetForsightNo(), MRV::BackSightNo);
+    }
 }
 
 TEST_F(SetupField, LeavingTheRadialShotsUnfinishedAsksAndThenRetiresTheStation) {
@@ -248,6 +277,8 @@ key F1)");
     EXPECT_THAT(Screen(), HasSubstr("-- notice:"));
     Do("answer ok\nexpect \"== Station\"");
     EXPECT_FALSE(IsBoxOpen());
+    EXPECT_THAT(TakeAssertions(),
+                testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_BeginPanel"))));
     protection.Lift();
 
     std::vector<StoredSetupT> stations = ReadStoredJob();
@@ -437,6 +468,39 @@ TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
         EXPECT_NEAR(seconds(settings.GetKakusaTol()), c.difference, 1e-6);
         EXPECT_NEAR(seconds(settings.GetVKakusaTol()), c.vertical, 1e-6);
         EXPECT_NEAR(settings.GetSdHalfSetTol(), 0.02, 1e-12);
+    }
+}
+
+TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
+    const struct {
+        int classItem, typeItem;
+        const char* type;
+        const char* hzSets;
+    } cases[] = {
+        {1, 1, "Auto", "2 set"},
+        {5, 2, "Semi", "1 set"},
+        {6, 3, "Hand", "2 set"},
+    };
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(
+               L"start 17387\nkey ESC\nset \"Last settings\" no\nset Class yes\nkey F1\nchoose Class %d\n"
+               L"choose Type %d\nkey F1\nset \"Station ID\" L%d\nkey F1\nexpect Orientation\n"
+               L"key ESC\nkey ESC\nkey ESC\nkey ESC\n"
+               L"start 17387\nkey ESC\nset Class no\nset \"Last settings\" yes\nkey F1\nexpect \"== Last settings\"",
+               c.classItem, c.typeItem, ++station)
+               .ToUtf8());
+        const std::string page = Screen();
+        EXPECT_THAT(page, HasSubstr(std::string("Type       : ") + c.type + " "));
+        EXPECT_THAT(page, HasSubstr(std::string("Hz sets    : ") + c.hzSets + " "));
+        // The observer reads two columns: a value that runs into the next label can't be read.
+        for (const char* label : {"Temp. :", "Press :", "Dbl angle:", "Obs. diff:", "V:", "Faces:", "Shots:"}) {
+            const std::size_t at = page.find(label);
+            ASSERT_NE(at, std::string::npos) << label;
+            EXPECT_EQ(page[at - 1], ' ') << label;
+        }
+        Do("key ESC\nkey ESC");
     }
 }
 

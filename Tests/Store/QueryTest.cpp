@@ -95,6 +95,58 @@ TEST_F(QueryTest, EachObservationHasATechnicalPointOfItsOwnThatFindsItsMeasureme
     EXPECT_FALSE(ODM::DbQVRMeasurementC::Query(*other->GetMeasurementSet(), {second->GetTechnicalPoint()}).IsValid());
 }
 
+TEST_F(QueryTest, AWalkOverAStationReadsEveryObservationAsTheJobHoldsItAlsoAfterAChangeInMidWalk) {
+    const auto station = Station(L"ST1");
+    const auto other = Station(L"ST2");
+    const auto p1 = Observe(station, L"P1", 0.1);
+    const auto p2 = Observe(station, L"P2", 0.2);
+    const auto p3 = Observe(station, L"P3", 0.3);
+    const auto p4 = Observe(station, L"P4", 0.4);
+    const auto elsewhere = Observe(other, L"P1", 0.9);
+    p4.GetGenericResult().SetValue("_Note", ODM::DbValueC(L"as stored"));
+
+    struct ReadT {
+        std::wstring id;
+        double hz;
+        std::wstring note;
+    };
+    const auto read = [](const ODM::DbQVRMeasurementRefC& measurement) {
+        ODM::DbValueC note;
+        measurement.GetGenericResult().GetValue("_Note", note);
+        return ReadT{measurement->GetPointId().GetWide(), measurement->GetMeasData().GetHz(),
+                     note.GetString().GetWide()};
+    };
+    const ODM::DbMeasurementSetC& set = *station->GetMeasurementSet();
+    std::vector<ReadT> walked;
+    const std::vector<ODM::DbTechnicalPointRefC> points = {p1->GetTechnicalPoint(), p2->GetTechnicalPoint(),
+                                                           p3->GetTechnicalPoint(), p4->GetTechnicalPoint()};
+    for (const auto& point : points) {
+        auto found = ODM::DbQVRMeasurementC::Query(set, {point});
+        walked.push_back(found.IsValid() ? read(found.GetRef()) : ReadT{L"none", 0.0, L""});
+        if (point == points[1]) {
+            // With the walk half way, P3 is taken back and P4's record changed.
+            p3.Delete();
+            p4.GetGenericResult().SetValue("_Note", ODM::DbValueC(L"changed"));
+        }
+    }
+    ASSERT_EQ(walked.size(), 4U);
+    EXPECT_EQ(walked[0].id, L"P1");
+    EXPECT_DOUBLE_EQ(walked[0].hz, 0.1);
+    EXPECT_EQ(walked[1].id, L"P2");
+    EXPECT_DOUBLE_EQ(walked[1].hz, 0.2);
+    EXPECT_EQ(walked[2].id, L"none") << "a deleted observation is not found";
+    EXPECT_EQ(walked[3].id, L"P4");
+    EXPECT_DOUBLE_EQ(walked[3].hz, 0.4);
+    EXPECT_EQ(walked[3].note, L"changed");
+
+    // The same point identifier at another station is that station's own observation.
+    auto there = ODM::DbQVRMeasurementC::Query(*other->GetMeasurementSet(), {elsewhere->GetTechnicalPoint()});
+    ASSERT_TRUE(there.IsValid());
+    EXPECT_DOUBLE_EQ(there.GetRef()->GetMeasData().GetHz(), 0.9);
+    EXPECT_FALSE(ODM::DbQVRMeasurementC::Query(set, {elsewhere->GetTechnicalPoint()}).IsValid());
+    EXPECT_DOUBLE_EQ(read(p1).hz, 0.1) << "and the first station reads as before";
+}
+
 TEST_F(QueryTest, ClassFiltersYieldWhatTheWalksAndTheExportLookFor) {
     const auto station = Station(L"ST1");
     HOST::JobStore::AddControlPoint(L"K1", SDI::PositionC(100.0, 200.0, 10.0));

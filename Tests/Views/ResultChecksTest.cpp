@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -415,6 +416,16 @@ TEST_F(ResultChecksTest, ATargetWhoseDistanceWasNotToBeMeasuredIsLeftOut) {
     // No target at all whose distance counts.
     run.distanceWanted = {false, false, false};
     EXPECT_EQ(Of(MRV::CheckSets(run, rows).twoShots), Lacking(20));
+}
+
+TEST_F(ResultChecksTest, ADamagedReadingCountsAsNotRead) {
+    std::vector<MeasDataInfo> rows = ClassOneBook();
+    rows[2].Hz = std::numeric_limits<double>::infinity();
+    rows[3].Hz = std::numeric_limits<double>::quiet_NaN();
+    rows[5].V = -1e300;
+    const MRV::SetChecksT checks = MRV::CheckSets(ClassOne(), rows);
+    EXPECT_EQ(Of(checks.doubleAngle), Lacking(15));
+    EXPECT_EQ(Of(checks.vertical), Lacking(10));
 }
 
 TEST_F(ResultChecksTest, WithoutReadingsNoCheckHasAValue) {

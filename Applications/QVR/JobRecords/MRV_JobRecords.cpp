@@ -19,6 +19,11 @@ void Report(OnDbError onError, const StringC& text, UTL::SourceT where) {
         AssertionFailed("false", where);
         UTL::Trace(UTL::TraceLevelT::Error, StringC::Format(L"DB error: %s\n", text), where);
         break;
+    case OnDbError::AssertTraceAndTell:
+        AssertionFailed("false", where);
+        UTL::Trace(UTL::TraceLevelT::Error, StringC::Format(L"DB error: %s\n", text), where);
+        HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::DbError, text);
+        break;
     }
 }
 

@@ -17,9 +17,10 @@ struct JobEntryT;
 namespace MRV {
 
 enum class OnDbError {
-    Tell,           ///< message 7777 with the error's text
-    TellAndAssert,  ///< the same, then the assertion "false"
-    AssertAndTrace, ///< the assertion "false" and a line of trace; the caller tells the observer
+    Tell,               ///< message 7777 with the error's text
+    TellAndAssert,      ///< the same, then the assertion "false"
+    AssertAndTrace,     ///< the assertion "false" and a line of trace; the caller tells the observer
+    AssertTraceAndTell, ///< the assertion and the trace, then message 7777 with the error's text
 };
 
 using JobWorkT = std::function<void(ODM::DbDatabaseC&)>;

@@ -15,6 +15,10 @@ namespace HOST {
 /// Reads every `ID.txt` of the folder in place of the tables read before. Throws std::runtime_error for a bad line.
 void LoadTextTables(const std::filesystem::path& folder);
 
+/// Puts the folder's own entries onto the medium: a file created or renamed in it lasts only from then on. Windows'
+/// file system journals them itself.
+void SyncFolder(const std::filesystem::path& folder);
+
 using LineSinkT = std::function<void(const std::string&)>;
 
 /// Who gets `assertion: TEXT (SOURCE:LINE)`. With none it goes to standard error.

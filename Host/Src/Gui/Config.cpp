@@ -3,6 +3,7 @@
 #include "HFX_Controls.h"
 #include "RMZ_SurveyModel.h"
 
+#include "Core/Services.h"
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
 #include "Store/JobStore.h"
@@ -76,17 +77,6 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
     return ::close(file) == 0;
 }
 
-/// The rename itself lasts only once the folder is on the medium too; Windows' file system journals it itself.
-void SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
-#ifndef _WIN32
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        ::fsync(handle);
-        ::close(handle);
-    }
-#endif
-}
-
 } // namespace
 
 AppConfigControllerC::AppConfigControllerC(AppConfigModelC* configuration) : m_configuration(configuration) {
@@ -139,7 +129,7 @@ void AppConfigControllerC::SaveConfig() {
         Tell(StringC::Format(HostText::ConfigNotSaved, StringC(failure.message().c_str())));
         return;
     }
-    SyncFolder(path.parent_path());
+    HOST::SyncFolder(path.parent_path());
 }
 
 void AppConfigControllerC::OnDialogEvent(int /*pageId*/, int event) {

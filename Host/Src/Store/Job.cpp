@@ -237,27 +237,30 @@ JobC::~JobC() { Close(); }
 
 std::shared_ptr<JobC> JobC::Open(const std::filesystem::path& file, const StringC& name, bool create, const char* vfs) {
     std::error_code error;
-    const bool exists = std::filesystem::exists(file, error);
-    int flags = SQLITE_OPEN_READWRITE;
-    if (exists) {
-        if (!std::filesystem::is_regular_file(file, error)) {
-            RefuseJob(HFX::HostText::JobNotAJob, name);
+    if (!std::filesystem::exists(file, error)) {
+        if (!create) {
+            RefuseJob(HFX::HostText::JobMissing, name);
         }
-        if (!HasHotJournal(file)) {
-            CheckHeader(file, name);
-        }
-    } else if (!create) {
-        RefuseJob(HFX::HostText::JobMissing, name);
-    } else {
-        std::filesystem::create_directories(file.parent_path(), error);
-        if (error) {
-            throw ODM::DbErrorC(
-                StringC::Format(StringC(HFX::HostText::JobStorageFailed), name, StringC(error.message().c_str()))
-                    .ToUtf8());
-        }
-        flags |= SQLITE_OPEN_CREATE;
+        Create(file, name, vfs);
     }
+    if (!std::filesystem::is_regular_file(file, error)) {
+        RefuseJob(HFX::HostText::JobNotAJob, name);
+    }
+    if (!HasHotJournal(file)) {
+        CheckHeader(file, name);
+    }
+    std::shared_ptr<JobC> job = Connect(file, name, SQLITE_OPEN_READWRITE, vfs);
+    try {
+        job->CheckSchema();
+    } catch (const ODM::DbErrorC&) {
+        job->Close();
+        throw;
+    }
+    return job;
+}
 
+std::shared_ptr<JobC> JobC::Connect(const std::filesystem::path& file, const StringC& name, int flags,
+                                    const char* vfs) {
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(file.string().c_str(), &connection, flags, vfs);
     if (result != SQLITE_OK) {
@@ -268,20 +271,42 @@ std::shared_ptr<JobC> JobC::Open(const std::filesystem::path& file, const String
     std::shared_ptr<JobC> job(new JobC(connection, file, name));
     try {
         job->Configure();
-        if (exists) {
-            job->CheckSchema();
-        } else {
-            job->CreateSchema();
-        }
     } catch (const ODM::DbErrorC&) {
         job->Close();
-        if (!exists) {
-            std::filesystem::remove(file, error);
-            std::filesystem::remove(file.string() + "-journal", error);
-        }
         throw;
     }
     return job;
+}
+
+void JobC::Create(const std::filesystem::path& file, const StringC& name, const char* vfs) {
+    // A new job gets its tables in a file beside and only then its name, so that a flat battery in between leaves no
+    // empty file under the name that would be refused as no job ever after.
+    const std::filesystem::path beside = file.string() + ".new";
+    const std::filesystem::path besideJournal = beside.string() + "-journal";
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!error) {
+        std::filesystem::remove(beside, error);
+        std::filesystem::remove(besideJournal, error);
+    }
+    if (error) {
+        throw ODM::DbErrorC(
+            StringC::Format(StringC(HFX::HostText::JobStorageFailed), name, StringC(error.message().c_str())).ToUtf8());
+    }
+    try {
+        Connect(beside, name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs)->CreateSchema();
+        std::filesystem::rename(beside, file, error);
+        if (error) {
+            throw ODM::DbErrorC(
+                StringC::Format(StringC(HFX::HostText::JobStorageFailed), name, StringC(error.message().c_str()))
+                    .ToUtf8());
+        }
+    } catch (const ODM::DbErrorC&) {
+        std::filesystem::remove(beside, error);
+        std::filesystem::remove(besideJournal, error);
+        throw;
+    }
+    SyncFolder(file.parent_path());
 }
 
 void JobC::Configure() {
@@ -375,6 +400,20 @@ std::int64_t JobC::NewId(TableT table) {
     const std::int64_t id = std::max(next, last.GetInt(0) + 1);
     next = id + 1;
     return id;
+}
+
+KeptMeasurementsT& JobC::GetKeptMeasurements() {
+    if (m_keptGeneration != m_generation) {
+        m_kept = {};
+        m_keptGeneration = m_generation;
+    }
+    return m_kept;
+}
+
+const MeasurementRowT* JobC::KeptMeasurementRow(std::int64_t id) {
+    const KeptMeasurementsT& kept = GetKeptMeasurements();
+    const auto found = kept.rows.find(id);
+    return found == kept.rows.end() ? nullptr : &found->second;
 }
 
 void JobC::Fail() {

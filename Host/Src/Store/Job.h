@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +35,22 @@ const std::map<std::string, ODM::DbValueC>& ValuesOf(const ODM::DbGenericResultC
 /// The bytes of a record's values, and back. A damaged record throws DbErrorC.
 std::string EncodeRecord(const std::map<std::string, ODM::DbValueC>& values);
 std::map<std::string, ODM::DbValueC> DecodeRecord(const std::string& bytes, const StringC& jobName);
+
+/// A stored observation's row as a query read it.
+struct MeasurementRowT {
+    SDI::QVRMeasDataC reading;
+    StringC pointId;
+    std::string record; ///< the bytes of its keyed record
+};
+
+/// The rows of one application's measurements that the last queries read, while nothing in the job has changed since.
+/// A walk over a station's observations reads them in one statement, not in several for each of them.
+struct KeptMeasurementsT {
+    std::int64_t application = 0; ///< none kept for 0
+    bool whole = false;           ///< all of the application's, not only those of the points that were asked for
+    std::unordered_map<std::int64_t, MeasurementRowT> rows;              ///< by measurement
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> byPoint; ///< by technical point, oldest first
+};
 
 /// A cached statement, bound and stepped once per use. It is reset when the use ends.
 class StatementC {
@@ -102,6 +119,11 @@ public:
     /// rolled back never names a newer one.
     std::int64_t NewId(TableT table);
 
+    /// Empty after any change to the job.
+    KeptMeasurementsT& GetKeptMeasurements();
+    /// The row kept for that measurement; none when it isn't kept.
+    const MeasurementRowT* KeptMeasurementRow(std::int64_t id);
+
     /// Throws what SQLite reported on the last call.
     [[noreturn]] void Fail();
     [[noreturn]] void Refuse(HFX::HostText text) const;
@@ -151,6 +173,11 @@ private:
 
     JobC(sqlite3* connection, std::filesystem::path file, StringC name);
 
+    /// A connection to the file, configured; the file need not be a job yet.
+    static std::shared_ptr<JobC> Connect(const std::filesystem::path& file, const StringC& name, int flags,
+                                         const char* vfs);
+    /// Makes a new, empty job under this name, or nothing at all.
+    static void Create(const std::filesystem::path& file, const StringC& name, const char* vfs);
     StatementC Control(const std::string& sql);
     void Configure();
     void CreateSchema();
@@ -168,6 +195,8 @@ private:
     };
     std::unordered_map<std::string, CachedT> m_statements;
     std::map<TableT, std::int64_t> m_nextIds;
+    KeptMeasurementsT m_kept;
+    std::int64_t m_keptGeneration = -1;
     std::size_t m_levels = 0;
     std::int64_t m_generation = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using HOST::Store::JobC;
 using HOST::Store::StatementC;
@@ -74,6 +75,48 @@ void Require(JobC& job, TableT table, std::int64_t id) {
     default:
         break;
     }
+}
+
+/// What a reading is made of, in the order ReadingOf takes it, from the measurement table as `m`.
+constexpr const char* MeasurementColumns =
+    "m.hz, m.v, m.slope_distance, m.face, m.validity, m.reflector_name, m.reflector_height, m.prism_constant, m.aimed";
+constexpr int MeasurementColumnCount = 9;
+
+/// The reading of MeasurementColumns, from column `first` on.
+SDI::QVRMeasDataC ReadingOf(const StatementC& row, int first) {
+    SDI::QVRMeasDataC reading;
+    reading.SetHz(row.GetDouble(first));
+    reading.SetV(row.GetDouble(first + 1));
+    reading.SetSlopeDistance(row.GetDouble(first + 2));
+    reading.SetFace(static_cast<SDI::QVRMeasDataC::FaceKindT>(row.GetInt(first + 3)));
+    reading.SetValidity(static_cast<unsigned>(row.GetInt(first + 4)), 0);
+    reading.SetReflectorName(row.GetText(first + 5));
+    reading.SetReflectorHeight(static_cast<float>(row.GetDouble(first + 6)));
+    reading.SetPrismConstant(static_cast<float>(row.GetDouble(first + 7)));
+    reading.SetZltUsed(row.GetInt(first + 8) != 0);
+    return reading;
+}
+
+/// Keeps the rows of the application's measurements on `point`, or all of them, in place of those kept before.
+void KeepMeasurements(JobC& job, std::int64_t application, std::optional<std::int64_t> point) {
+    const std::string columns = std::string("SELECT m.id, m.technical_point, ") + MeasurementColumns +
+                                ", p.name, m.record FROM measurement AS m JOIN technical_point AS tp ON tp.id = "
+                                "m.technical_point LEFT JOIN point AS p ON p.id = tp.point WHERE m.application = ?1";
+    StatementC query = job.Prepare(columns + (point ? " AND m.technical_point = ?2 ORDER BY m.id" : " ORDER BY m.id"));
+    query.Bind(1, application);
+    if (point) {
+        query.Bind(2, *point);
+    }
+    constexpr int ReadingAt = 2;
+    constexpr int PointIdAt = ReadingAt + MeasurementColumnCount;
+    constexpr int RecordAt = PointIdAt + 1;
+    KeptMeasurementsT kept{application, !point.has_value(), {}, {}};
+    while (query.Step()) {
+        const std::int64_t id = query.GetInt(0);
+        kept.byPoint[query.GetInt(1)].push_back(id);
+        kept.rows[id] = {ReadingOf(query, ReadingAt), query.GetText(PointIdAt), query.GetBlob(RecordAt)};
+    }
+    job.GetKeptMeasurements() = std::move(kept);
 }
 
 /// Binds a reference's row, or NULL for a null reference.
@@ -305,31 +348,47 @@ DbQVRMeasurementC::DbQVRMeasurementC(std::shared_ptr<JobC> job, std::int64_t id)
 DbQVRMeasurementIteratorC DbQVRMeasurementC::Query(const DbMeasurementSetC& set, const DbQVRMeasPointFilterC& filter) {
     JobC& job = *set.m_job;
     const std::int64_t point = job.IdOf(filter.point);
-    Require(job, TableT::TechnicalPoint, point);
-    StatementC query =
-        job.Prepare("SELECT id FROM measurement WHERE technical_point = ?1 AND application = ?2 ORDER BY id");
-    query.Bind(1, point).Bind(2, set.m_application);
-    return HOST::Store::Refs<DbQVRMeasurementC>(job, query);
+    HOST::Store::KeptMeasurementsT& kept = job.GetKeptMeasurements();
+    if (kept.application != set.m_application) {
+        HOST::Store::KeepMeasurements(job, set.m_application, point);
+    } else if (!kept.whole && !kept.byPoint.contains(point)) {
+        // A second point of the same station: a walk over its observations, which reads them all.
+        HOST::Store::KeepMeasurements(job, set.m_application, std::nullopt);
+    }
+    const auto found = kept.byPoint.find(point);
+    if (found == kept.byPoint.end()) {
+        // Its measurements would have named it; without any, it must still be there.
+        Require(job, TableT::TechnicalPoint, point);
+        return {};
+    }
+    std::vector<DbQVRMeasurementRefC> refs;
+    for (const std::int64_t id : found->second) {
+        refs.push_back(job.MakeRef<DbQVRMeasurementC>(id));
+    }
+    return DbQVRMeasurementIteratorC(std::move(refs));
 }
 
 SDI::QVRMeasDataC DbQVRMeasurementC::GetMeasData() const {
-    StatementC row = m_job->Row("SELECT hz, v, slope_distance, face, validity, reflector_name, reflector_height, "
-                                "prism_constant, aimed FROM measurement WHERE id = ?1",
-                                m_id);
-    SDI::QVRMeasDataC reading;
-    reading.SetHz(row.GetDouble(0));
-    reading.SetV(row.GetDouble(1));
-    reading.SetSlopeDistance(row.GetDouble(2));
-    reading.SetFace(static_cast<SDI::QVRMeasDataC::FaceKindT>(row.GetInt(3)));
-    reading.SetValidity(static_cast<unsigned>(row.GetInt(4)), 0);
-    reading.SetReflectorName(row.GetText(5));
-    reading.SetReflectorHeight(static_cast<float>(row.GetDouble(6)));
-    reading.SetPrismConstant(static_cast<float>(row.GetDouble(7)));
-    reading.SetZltUsed(row.GetInt(8) != 0);
-    return reading;
+    if (const HOST::Store::MeasurementRowT* kept = m_job->KeptMeasurementRow(m_id)) {
+        return kept->reading;
+    }
+    StatementC row = m_job->Row(
+        std::string("SELECT ") + HOST::Store::MeasurementColumns + " FROM measurement AS m WHERE id = ?1", m_id);
+    return HOST::Store::ReadingOf(row, 0);
 }
 
 DbGenericResultC DbQVRMeasurementC::GetGenericResult() const {
+    if (const HOST::Store::MeasurementRowT* kept = m_job->KeptMeasurementRow(m_id)) {
+        DbGenericResultC record = m_job->MakeRecord(TableT::Measurement, m_id);
+        HOST::Store::RecordT& values = *JobC::RecordOf(record);
+        try {
+            values.values = HOST::Store::DecodeRecord(kept->record, m_job->GetName());
+            values.generation = m_job->GetGeneration();
+        } catch (const DbErrorC&) {
+            // A damaged record is reported where it is read, as for one that was not kept.
+        }
+        return record;
+    }
     m_job->Row("SELECT 1 FROM measurement WHERE id = ?1", m_id);
     return m_job->MakeRecord(TableT::Measurement, m_id);
 }
@@ -340,6 +399,9 @@ DbTechnicalPointRefC DbQVRMeasurementC::GetTechnicalPoint() const {
 }
 
 StringC DbQVRMeasurementC::GetPointId() const {
+    if (const HOST::Store::MeasurementRowT* kept = m_job->KeptMeasurementRow(m_id)) {
+        return kept->pointId;
+    }
     StatementC row = m_job->Row("SELECT p.name FROM measurement AS m JOIN technical_point AS tp ON tp.id = "
                                 "m.technical_point LEFT JOIN point AS p ON p.id = tp.point WHERE m.id = ?1",
                                 m_id);

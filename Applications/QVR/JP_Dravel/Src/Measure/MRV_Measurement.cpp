@@ -101,7 +101,7 @@ bool MeasurementC::CreateApplication() {
     }
     const double now = GUI::GetCurrentDateTime();
     ODM::DbApplicationRefC created;
-    const bool stored = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+    const bool stored = InJob(OnDbError::AssertTraceAndTell, [&](ODM::DbDatabaseC& database) {
         created = AddApplication(database, ApplicationType::Station, now);
         WriteDefaults(created);
     });
@@ -122,7 +122,7 @@ bool MeasurementC::CreateSetupApplication() {
     }
     const double now = GUI::GetCurrentDateTime();
     ODM::DbApplicationRefC created;
-    const bool stored = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+    const bool stored = InJob(OnDbError::AssertTraceAndTell, [&](ODM::DbDatabaseC& database) {
         created = AddApplication(database, ApplicationType::Setup, now);
     });
     if (!stored) {

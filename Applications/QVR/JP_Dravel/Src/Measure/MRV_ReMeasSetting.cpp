@@ -147,7 +147,7 @@ void ReMeasSettingDialogC::OnControlChanged(int event, int /*parameter*/) {
     const int chosen = m_setList->GetListValue().GetSelected() - 1;
     if (model->GetMeasClass() == MeasureClassT::HalfSet) {
         ShowByMode(*model, true);
-        // Of a half set only the distance may be left out, and only where it is not measured anyway.
+        // A half set of directions alone may still take its distances again.
         m_sdInclude->SetInactive(model->GetMeasMode() == MeasureModeT::HzV ||
                                  model->GetMeasMode() == MeasureModeT::VOnly);
         return;

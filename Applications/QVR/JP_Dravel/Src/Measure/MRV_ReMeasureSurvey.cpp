@@ -102,8 +102,10 @@ void ReMeasSurveyControllerC::OnActivate() {
     }
     m_backSightRecorded = false;
     m_stored.clear();
-    m_mapPageShown = m_screen->GetShownTab() == SurveyTab::SightMap || m_screen->GetShownTab() == SurveyTab::NorthMap;
+    m_mapPageShown = ShowsMap(*m_screen);
     m_redoPending = false;
+    // Each walk starts on the target, whatever page the last one ended on.
+    SetActiveDialog(SurveyPage);
     GUI::ControllerC::OnActivate();
     RefreshKeys();
 }
@@ -174,23 +176,11 @@ void ReMeasSurveyControllerC::RefreshKeys() {
         return;
     }
     using GUI::Key;
-    const int page = GetActiveDialogId();
-    if (page == AimingErrorPage) {
-        ResetFunctionKey(Key::ShiftF6);
-        SetKeys(*this, {{Key::F1, Text::KeyRetry},
-                        {Key::F2},
-                        {Key::F3},
-                        {Key::F4, Text::KeyAimingOff},
-                        {Key::F5},
-                        {Key::F6, Text::KeyEnd},
-                        {Key::ShiftF1},
-                        {Key::ShiftF2},
-                        {Key::ShiftF3},
-                        {Key::ShiftF4},
-                        {Key::ShiftF5}});
-        return;
-    }
-    if (page == SetsDonePage) {
+    switch (GetActiveDialogId()) {
+    case AimingErrorPage:
+        LabelAimingErrorKeys(*this);
+        break;
+    case SetsDonePage:
         SetKeys(*this, {{Key::F1},
                         {Key::F2},
                         {Key::F3},
@@ -203,60 +193,15 @@ void ReMeasSurveyControllerC::RefreshKeys() {
                         {Key::ShiftF4},
                         {Key::ShiftF5},
                         {Key::ShiftF6}});
-        return;
-    }
-    if (page != SurveyPage) {
-        return;
-    }
-    const bool measuring = GetState() == RMZ::StateT::Measuring;
-    ResetFunctionKey(Key::F6);
-    ResetFunctionKey(Key::ShiftF6);
-    const int tab = m_screen->GetShownTab();
-    const bool lastTab = m_screen->GetActivePage() + 1 == m_screen->GetPageCount();
-    // The map settings are offered where SHIFT+F2 opens them: on the last tab.
-    const std::optional<StringC> deleteOrMap =
-        lastTab
-            ? std::optional<StringC>(Text::MapSettingsTitle)
-            : (model->GetrefLastMeasureMent().IsNull() ? std::nullopt : std::optional<StringC>(Text::KeyDeleteLast));
-    if (tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap) {
-        if (measuring) {
-            SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStop)}, {Key::F2}});
-        } else {
-            SetKeys(*this,
-                    {{Key::F1, StringC(HFX::HostText::KeyMeasure)}, {Key::F2, StringC(HFX::HostText::KeyDistance)}});
-        }
-        SetKeys(*this, {{Key::F3, Text::KeyRecord},
-                        {Key::F4},
-                        {Key::F5},
-                        {Key::ShiftF1},
-                        {Key::ShiftF2, deleteOrMap},
-                        {Key::ShiftF3},
-                        {Key::ShiftF4},
-                        {Key::ShiftF5}});
-        return;
-    }
-    if (measuring) {
-        return;
-    }
-    SetKeys(*this, {{Key::F1, Text::KeyMeasure},
-                    {Key::F2, Text::KeyDistance},
-                    {Key::F3, Text::KeyRecord},
-                    {Key::F4},
-                    {Key::F5},
-                    {Key::ShiftF1},
-                    {Key::ShiftF2, deleteOrMap},
-                    {Key::ShiftF5}});
-    if (tab == SurveyTab::Target) {
-        const bool typed = model->GetManualDistFlag();
-        SetKeys(*this, {{Key::ShiftF3, StringC(typed ? Text::KeyBack : Text::KeyTypeDistance)}});
-        if (typed) {
-            SetKeys(*this, {{Key::ShiftF4}});
-        } else {
-            SetKeys(*this, {{Key::ShiftF4, StringC(model->GetSDShowActiveFlag() ? Text::KeyShowDistance
-                                                                                : Text::KeyShowSlopeDistance)}});
-        }
-    } else {
-        SetKeys(*this, {{Key::ShiftF3}, {Key::ShiftF4}});
+        break;
+    case SurveyPage:
+        // Only an observation of this walk can be taken back.
+        LabelSurveyKeys(*this, *m_screen, *model, GetState() == RMZ::StateT::Measuring,
+                        model->GetrefLastMeasureMent().IsNull() ? std::nullopt
+                                                                : std::optional<StringC>(Text::KeyDeleteLast));
+        break;
+    default:
+        break;
     }
 }
 
@@ -264,23 +209,10 @@ void ReMeasSurveyControllerC::UpdateMeasKeys(RMZ::StateT state) {
     if (GetSetsModel() == nullptr) {
         return;
     }
-    using GUI::Key;
-    switch (state) {
-    case RMZ::StateT::Idle:
+    if (state == RMZ::StateT::Idle) {
         RefreshKeys();
-        break;
-    case RMZ::StateT::Measuring:
-    case RMZ::StateT::Turning:
-        SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStop)},
-                        {Key::F2},
-                        {Key::F3},
-                        {Key::F4},
-                        {Key::F5},
-                        {Key::ShiftF2},
-                        {Key::ShiftF3},
-                        {Key::ShiftF4},
-                        {Key::ShiftF6}});
-        break;
+    } else {
+        LabelMeasuringKeys(*this);
     }
 }
 
@@ -307,11 +239,8 @@ void ReMeasSurveyControllerC::OnF6Pressed() {
         Quits(Text::EndHere, Exit::End);
         return;
     }
-    const int count = m_screen->GetPageCount();
-    const int next = (m_screen->GetActivePage() + 1) % count;
-    m_screen->SetActivePage(next);
-    const int tab = m_screen->GetShownTab();
-    m_mapPageShown = tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap;
+    ShowNextTab(*m_screen);
+    m_mapPageShown = ShowsMap(*m_screen);
     RefreshKeys();
 }
 
@@ -344,36 +273,19 @@ void ReMeasSurveyControllerC::OnSHF4Pressed() {
 }
 
 void ReMeasSurveyControllerC::ToggleTypedDistance() {
-    SetsModelC* model = GetSetsModel();
-    if (model == nullptr) {
-        return;
+    if (SetsModelC* model = GetSetsModel()) {
+        MRV::ToggleTypedDistance(*GetTargetPage(), *model);
+        PresentTarget();
+        RefreshKeys();
     }
-    SurveyDialogC* page = GetTargetPage();
-    if (model->GetManualDistFlag()) {
-        model->SetManualDistFlag(false);
-        page->BuildControls();
-        model->SetPressDistFlag(false);
-    } else {
-        model->SetManualDistFlag(true);
-        page->BuildControls();
-        page->GetDistanceLine()->SetEditMode(GUI::EditModeT::Editable);
-        page->GetDistanceLine()->SetFocus();
-        model->SetPressDistFlag(true);
-        GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
-    }
-    PresentTarget();
-    RefreshKeys();
 }
 
 void ReMeasSurveyControllerC::ToggleSlopeDistance() {
-    SetsModelC* model = GetSetsModel();
-    if (model == nullptr) {
-        return;
+    if (SetsModelC* model = GetSetsModel()) {
+        MRV::ToggleSlopeDistance(*GetTargetPage(), *model);
+        PresentTarget();
+        RefreshKeys();
     }
-    model->SetSDShowActiveFlag(!model->GetSDShowActiveFlag());
-    GetTargetPage()->BuildControls();
-    PresentTarget();
-    RefreshKeys();
 }
 
 // Targets, directions and shots ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "MRV_SurveyGui.h"
 
 #include "GEO_Angles.h"
+#include "GUI_Messages.h"
 #include "MPX_MapView.h"
 #include "MRV_Screens.h"
 #include "MSR_Instrument.h"
@@ -318,5 +319,110 @@ void SurveyScreenC::OnPageChanged(int page, int previous) {
 }
 
 void SurveyScreenC::OnConfigChanged(int /*event*/, int /*parameter*/) {}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+bool ShowsMap(const SurveyScreenC& screen) {
+    const int tab = screen.GetShownTab();
+    return tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap;
+}
+
+void ShowNextTab(SurveyScreenC& screen) { screen.SetActivePage((screen.GetActivePage() + 1) % screen.GetPageCount()); }
+
+void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const SetsModelC& model, bool measuring,
+                     const std::optional<StringC>& deleteLast, const SurveyKeyExtrasT& extras) {
+    using GUI::Key;
+    keys.ResetFunctionKey(Key::F6);
+    keys.ResetFunctionKey(Key::ShiftF6);
+    const bool lastTab = screen.GetActivePage() + 1 == screen.GetPageCount();
+    const std::optional<StringC> shiftF2 = lastTab ? std::optional<StringC>(Text::MapSettingsTitle) : deleteLast;
+    if (ShowsMap(screen)) {
+        if (measuring) {
+            SetKeys(keys, {{Key::F1, StringC(HFX::HostText::KeyStop)}, {Key::F2}});
+        } else {
+            SetKeys(keys,
+                    {{Key::F1, StringC(HFX::HostText::KeyMeasure)}, {Key::F2, StringC(HFX::HostText::KeyDistance)}});
+        }
+        SetKeys(keys, {{Key::F3, Text::KeyRecord},
+                       {Key::F4},
+                       {Key::F5},
+                       {Key::ShiftF1},
+                       {Key::ShiftF2, shiftF2},
+                       {Key::ShiftF3},
+                       {Key::ShiftF4},
+                       {Key::ShiftF5}});
+        return;
+    }
+    if (measuring) {
+        return;
+    }
+    const bool target = screen.GetShownTab() == SurveyTab::Target;
+    SetKeys(keys, {{Key::F1, Text::KeyMeasure},
+                   {Key::F2, Text::KeyDistance},
+                   {Key::F3, Text::KeyRecord},
+                   {Key::F4, target ? extras.f4 : std::nullopt},
+                   {Key::F5, target ? extras.f5 : std::nullopt},
+                   {Key::ShiftF1},
+                   {Key::ShiftF2, shiftF2},
+                   {Key::ShiftF5}});
+    if (!target) {
+        SetKeys(keys, {{Key::ShiftF3}, {Key::ShiftF4}});
+        return;
+    }
+    const bool typed = model.GetManualDistFlag();
+    SetKeys(keys, {{Key::ShiftF3, StringC(typed ? Text::KeyBack : Text::KeyTypeDistance)}});
+    if (typed) {
+        SetKeys(keys, {{Key::ShiftF4}});
+    } else {
+        SetKeys(keys, {{Key::ShiftF4,
+                        StringC(model.GetSDShowActiveFlag() ? Text::KeyShowDistance : Text::KeyShowSlopeDistance)}});
+    }
+}
+
+void LabelAimingErrorKeys(GUI::FunctionKeyI& keys) {
+    using GUI::Key;
+    keys.ResetFunctionKey(Key::ShiftF6);
+    SetKeys(keys, {{Key::F1, Text::KeyRetry},
+                   {Key::F2},
+                   {Key::F3},
+                   {Key::F4, Text::KeyAimingOff},
+                   {Key::F5},
+                   {Key::F6, Text::KeyEnd},
+                   {Key::ShiftF1},
+                   {Key::ShiftF2},
+                   {Key::ShiftF3},
+                   {Key::ShiftF4},
+                   {Key::ShiftF5}});
+}
+
+void LabelMeasuringKeys(GUI::FunctionKeyI& keys) {
+    using GUI::Key;
+    SetKeys(keys, {{Key::F1, StringC(HFX::HostText::KeyStop)},
+                   {Key::F2},
+                   {Key::F3},
+                   {Key::F4},
+                   {Key::F5},
+                   {Key::ShiftF2},
+                   {Key::ShiftF3},
+                   {Key::ShiftF4},
+                   {Key::ShiftF6}});
+}
+
+void ToggleTypedDistance(SurveyDialogC& page, SetsModelC& model) {
+    const bool typed = !model.GetManualDistFlag();
+    model.SetManualDistFlag(typed);
+    page.BuildControls();
+    model.SetPressDistFlag(typed);
+    if (typed) {
+        page.GetDistanceLine()->SetEditMode(GUI::EditModeT::Editable);
+        page.GetDistanceLine()->SetFocus();
+        GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
+    }
+}
+
+void ToggleSlopeDistance(SurveyDialogC& page, SetsModelC& model) {
+    model.SetSDShowActiveFlag(!model.GetSDShowActiveFlag());
+    page.BuildControls();
+}
 
 } // namespace MRV

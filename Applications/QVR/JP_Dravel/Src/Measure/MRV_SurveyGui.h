@@ -136,4 +136,30 @@ private:
     SurveyDialogC* m_page = nullptr;
 };
 
+/// What the surveys' key labels on the target tab add to the common ones: F4 and F5 (hidden when none).
+struct SurveyKeyExtrasT {
+    std::optional<StringC> f4 = std::nullopt;
+    std::optional<StringC> f5 = std::nullopt;
+};
+
+/// Labels a survey's keys for the shown tab of its screen: measuring, distances and storing; SHIFT+F2 for the map
+/// settings on the last tab and else `deleteLast`; the typed distance and the slope-distance display on the target
+/// tab. While a program measures, the target and display-mask tabs keep the keys that the program set.
+void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const SetsModelC& model, bool measuring,
+                     const std::optional<StringC>& deleteLast, const SurveyKeyExtrasT& extras = {});
+/// The aiming-error page: retry, aiming off, end.
+void LabelAimingErrorKeys(GUI::FunctionKeyI& keys);
+/// The keys while a program runs: only F1, to stop it.
+void LabelMeasuringKeys(GUI::FunctionKeyI& keys);
+
+/// Whether the shown tab is one of the plots, where the distance keys do nothing.
+bool ShowsMap(const SurveyScreenC& screen);
+/// The next tab, round to the first.
+void ShowNextTab(SurveyScreenC& screen);
+/// Switches to typed distances and back. Typed, the distance line takes the observer's entry, and a distance counts
+/// as measured.
+void ToggleTypedDistance(SurveyDialogC& page, SetsModelC& model);
+/// Switches the distance line between horizontal and slope distance.
+void ToggleSlopeDistance(SurveyDialogC& page, SetsModelC& model);
+
 } // namespace MRV

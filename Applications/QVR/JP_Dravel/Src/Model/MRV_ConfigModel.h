@@ -9,6 +9,10 @@
 
 namespace MRV {
 
+/// A count of sets that some class has. Any other comes from a damaged archive or record and is passed over: the
+/// set lists are built from it.
+inline constexpr bool IsSetCount(int sets) { return sets >= 0 && sets <= MaxSets; }
+
 /// The observer's settings, kept in the application's archive between runs. Angles are radians, heights and
 /// distances metres, temperatures °C, pressures hPa.
 ///

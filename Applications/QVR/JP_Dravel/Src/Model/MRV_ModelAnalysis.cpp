@@ -106,9 +106,11 @@ short SetsModelC::GetTotalStationNumberContent() {
         config.MeasClass = settings.GetMeasClass();
         config.MeasMode = settings.GetMeasMode();
         config.MeasType = settings.GetMeasType();
-        config.nHzSets = settings.GetHzSets();
-        config.nVSets = settings.GetVSets();
-        config.nSDSets = settings.GetSDSets();
+        if (IsSetCount(settings.GetHzSets()) && IsSetCount(settings.GetVSets()) && IsSetCount(settings.GetSDSets())) {
+            config.nHzSets = settings.GetHzSets();
+            config.nVSets = settings.GetVSets();
+            config.nSDSets = settings.GetSDSets();
+        }
         config.dBaikakuTol = settings.GetBaikakuTol();
         config.dKansokuTol = settings.GetKakusaTol();
         config.dVKakusaTol = settings.GetVKakusaTol();

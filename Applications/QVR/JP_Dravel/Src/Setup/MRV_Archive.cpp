@@ -22,7 +22,26 @@ struct FieldT {
     std::optional<ValueT> fallback;
     /// The kind of value, as the archive holds it.
     ValueT kind;
+    /// Whether a value read back can stand; none takes any. One that can't is passed over.
+    std::function<bool(const ValueT&)> accepts;
 };
+
+/// A field of whole numbers that only these can stand in.
+FieldT Within(FieldT field, int first, int last) {
+    field.accepts = [first, last](const ValueT& value) {
+        return std::get<int>(value) >= first && std::get<int>(value) <= last;
+    };
+    return field;
+}
+
+/// A field of an enumeration, which holds the values from `first` to `last`.
+template <class Enum>
+FieldT Within(FieldT field, Enum first, Enum last) {
+    return Within(std::move(field), static_cast<int>(first), static_cast<int>(last));
+}
+
+/// A field that counts sets.
+FieldT SetCount(FieldT field) { return Within(std::move(field), 0, MaxSets); }
 
 /// The archive's kind of a member: enumerations are kept as integers.
 template <class T>
@@ -66,19 +85,23 @@ std::vector<FieldT> BuildFields() {
     std::vector<FieldT> fields = {
         Field(Of(&ConfigModelC::strJobName), StringC()),
         Field(Of(&ConfigModelC::strOperator), StringC()),
-        Field(Of(&ConfigModelC::ZKTVersion), static_cast<int>(ZKTVersionT::Version2)),
+        Within(Field(Of(&ConfigModelC::ZKTVersion), static_cast<int>(ZKTVersionT::Version2)), ZKTVersionT::Version1,
+               ZKTVersionT::Version2),
         Field(Of(&ConfigModelC::Option), 3),
         Field(Of(&ConfigModelC::strStationComment), StringC()),
-        Field(Of(&ConfigModelC::Weather), static_cast<int>(WeatherT::Fine)),
-        Field(Of(&ConfigModelC::Wind), static_cast<int>(WindT::Calm)),
+        Within(Field(Of(&ConfigModelC::Weather), static_cast<int>(WeatherT::Fine)), WeatherT::Fine, WeatherT::Snow),
+        Within(Field(Of(&ConfigModelC::Wind), static_cast<int>(WindT::Calm)), WindT::Calm, WindT::Strong),
         Field(Of(&ConfigModelC::Temperature), 25.0),
         Field(Of(&ConfigModelC::Pressure), 1020.0),
-        Field(Of(&ConfigModelC::MeasClass), static_cast<int>(MeasureClassT::Class1)),
-        Field(Of(&ConfigModelC::MeasMode), static_cast<int>(MeasureModeT::HzVDistance)),
-        Field(Of(&ConfigModelC::MeasType), static_cast<int>(MeasureTypeT::Automatic)),
-        Field(Of(&ConfigModelC::nHzSets), 2),
-        Field(Of(&ConfigModelC::nVSets), 1),
-        Field(Of(&ConfigModelC::nSDSets), 2),
+        Within(Field(Of(&ConfigModelC::MeasClass), static_cast<int>(MeasureClassT::Class1)), MeasureClassT::Class1,
+               MeasureClassT::HalfSet),
+        Within(Field(Of(&ConfigModelC::MeasMode), static_cast<int>(MeasureModeT::HzVDistance)),
+               MeasureModeT::HzVDistance, MeasureModeT::VOnly),
+        Within(Field(Of(&ConfigModelC::MeasType), static_cast<int>(MeasureTypeT::Automatic)), MeasureTypeT::Automatic,
+               MeasureTypeT::Manual),
+        SetCount(Field(Of(&ConfigModelC::nHzSets), 2)),
+        SetCount(Field(Of(&ConfigModelC::nVSets), 1)),
+        SetCount(Field(Of(&ConfigModelC::nSDSets), 2)),
         Field(Of(&ConfigModelC::dBaikakuTol), 15 * GEO::ArcSecond),
         Field(Of(&ConfigModelC::dKansokuTol), 8 * GEO::ArcSecond),
         Field(Of(&ConfigModelC::dVKakusaTol), 10 * GEO::ArcSecond),
@@ -188,7 +211,10 @@ void ArchiveControllerC::RestoreConfig(ARC::ArchiveC* archive) {
         values.push_back(ReadValue(*archive, field.kind));
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
-        Fields()[i].set(*m_configuration, values[i]);
+        const FieldT& field = Fields()[i];
+        if (!field.accepts || field.accepts(values[i])) {
+            field.set(*m_configuration, values[i]);
+        }
     }
 }
 

@@ -508,6 +508,8 @@ bool MRVBeginPanelControllerC::WriteSettingsRecord() {
         settings.SetStationHeight(c.dHi);
         settings.SetStationID(c.strStationID);
         settings.SetSdHalfSetTol(c.dSDHalfSetTol);
+        // Kept with the station too, so that a station taken up from the job checks its sets as this one does.
+        settings.SetSdSetTol(c.dSDSetTol);
         settings.SetBaikakuTol(c.dBaikakuTol);
         settings.SetJobName(c.strJobName);
         settings.SetHzSets(c.nHzSets);
@@ -586,6 +588,7 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
             transaction.End();
         } catch (const ODM::DbErrorC& error) {
             HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::DbError, HFX::DbErrorTextC(error));
+            AssertionFailed("false");
             created = false;
         }
     }

@@ -588,9 +588,12 @@ bool ListDialogC::ApplyFocusedEntry() {
         c.MeasClass = static_cast<MeasureClassT>(c.UserClass[entry]);
         c.MeasMode = static_cast<MeasureModeT>(c.UserMode[entry]);
         c.MeasType = static_cast<MeasureTypeT>(c.UserType[entry]);
-        c.nHzSets = c.UserHzSets[entry];
-        c.nVSets = c.UserVSets[entry];
-        c.nSDSets = c.UserSDSets[entry];
+        // The counts of a user class from a damaged archive are passed over.
+        if (IsSetCount(c.UserHzSets[entry]) && IsSetCount(c.UserVSets[entry]) && IsSetCount(c.UserSDSets[entry])) {
+            c.nHzSets = c.UserHzSets[entry];
+            c.nVSets = c.UserVSets[entry];
+            c.nSDSets = c.UserSDSets[entry];
+        }
         c.dBaikakuTol = c.UserBaikakuTol[entry];
         c.dKansokuTol = c.UserKansokuTol[entry];
         c.dVKakusaTol = c.UserVKakusaTol[entry];

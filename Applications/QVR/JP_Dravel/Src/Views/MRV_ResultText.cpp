@@ -1,7 +1,6 @@
 #include "MRV_ResultText.h"
 
 #include "MRV_Texts.h"
-#include "MRV_ViewText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,8 @@ constexpr const wchar_t* ShotsRule = L"                       ------";
 /// Shots shorter than these are not shown: no target stands this close.
 constexpr int ShownFaceIFrom = 100; // mm
 constexpr int ShownFaceIIFrom = 10; // mm
+/// The last reading of a half-set station shows any shot that was taken.
+constexpr int AnyShot = 1; // mm
 
 StringC FaceLabel(FaceT face) { return face == FaceI ? L"R:" : L"L:"; }
 
@@ -39,12 +40,11 @@ StringC AngleText(const std::optional<double>& angle) {
     return angle ? StringC(SetsModelC::ConvertAngle2UnitString(*angle)) : StringC(NoCheckText);
 }
 
-StringC ShotText(const std::optional<int>& millimetres, int shownFrom) {
-    return millimetres && *millimetres >= shownFrom ? StringC::Format(L"%.3fm", *millimetres / 1000.0)
-                                                    : StringC(NoCheckText);
-}
-
 bool Shown(const std::optional<int>& millimetres, int shownFrom) { return millimetres && *millimetres >= shownFrom; }
+
+StringC ShotText(const std::optional<int>& millimetres, int shownFrom) {
+    return Shown(millimetres, shownFrom) ? StringC::Format(L"%.3fm", *millimetres / 1000.0) : StringC(NoCheckText);
+}
 
 /// The limit of a summary, and its verdict: none (no text) for a check that is not made.
 struct SummaryT {
@@ -88,7 +88,7 @@ std::vector<StringC> HalfSetLine(const SetCheckRunT& run, const std::vector<Meas
     }
     const auto& shots = readings.shots[face];
     const bool marked = row->SD1 < 0.0; // no second shot was taken
-    const StringC second = marked ? StringC(L"---") : ShotText(shots[1], 1);
+    const StringC second = marked ? StringC(L"---") : ShotText(shots[1], AnyShot);
     StringC spread = NoCheckText;
     if (marked) {
         spread = L"---";
@@ -96,9 +96,9 @@ std::vector<StringC> HalfSetLine(const SetCheckRunT& run, const std::vector<Meas
         spread = StringC::Format(L"%dmm", std::abs(*shots[0] - *shots[1]));
     }
     if (run.twoShots) {
-        return {StringC::Format(L"%s %8s %10s %10s", L"R:", ShotText(shots[0], 1), second, spread)};
+        return {StringC::Format(L"%s %8s %10s %10s", L"R:", ShotText(shots[0], AnyShot), second, spread)};
     }
-    return {StringC::Format(L"%s %8s", L"R:", ShotText(shots[0], 1))};
+    return {StringC::Format(L"%s %8s", L"R:", ShotText(shots[0], AnyShot))};
 }
 
 void AddDistanceLines(std::vector<StringC>& lines, const SetCheckRunT& run, const TargetSetT& readings) {
@@ -121,7 +121,7 @@ void AddDistanceLines(std::vector<StringC>& lines, const SetCheckRunT& run, cons
         StringC difference = NoCheckText;
         if (Shown(i[0], ShownFaceIFrom) && Shown(i[1], ShownFaceIFrom) && Shown(ii[0], ShownFaceIIFrom) &&
             Shown(ii[1], ShownFaceIIFrom)) {
-            difference = StringC::Format(L"%d", std::abs((*i[0] + *i[1] + 1) / 2 - (*ii[0] + *ii[1] + 1) / 2));
+            difference = StringC::Format(L"%d", std::abs(MeanOfShots(*i[0], *i[1]) - MeanOfShots(*ii[0], *ii[1])));
         }
         lines.push_back(StringC::Format(L"                 %s   %smm", Text::FaceMeans, difference));
     }

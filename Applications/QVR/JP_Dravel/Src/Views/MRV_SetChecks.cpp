@@ -22,7 +22,8 @@ constexpr int MinutesJustShort = 50;
 /// No limit of a check comes near this many seconds or millimetres.
 constexpr double LargestLimit = 1e9;
 
-bool IsRead(double angle) { return angle <= NotObservedAbove; }
+/// A damaged record may hold anything: only a finite angle below the marker was read.
+bool IsRead(double angle) { return std::isfinite(angle) && std::fabs(angle) <= NotObservedAbove; }
 
 FaceT FaceOf(const MeasDataInfo& row) {
     if (IsRead(row.V)) {
@@ -212,6 +213,8 @@ std::optional<int> VerticalSpread(const SetTableT& table, int sets) {
     return std::abs(SetsModelC::CalcVAnglediference(*most, *least));
 }
 
+int MeanOfShots(int first, int second) { return (first + second + 1) / 2; }
+
 std::optional<bool> CheckT::IsWithin() const {
     if (!limit || !value) {
         return std::nullopt;
@@ -271,8 +274,6 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
 
     // Distances, of the first set and only of the targets whose distance was to be measured.
     const int faces = (sets && run.sdSets == 1) || (!sets && !run.twoShots) ? 1 : 2;
-    const bool anyWanted =
-        std::find(run.distanceWanted.begin(), run.distanceWanted.end(), true) != run.distanceWanted.end();
     std::vector<std::optional<int>> spreads;
     std::vector<std::optional<int>> meanDifferences;
     for (int target = 0; target < targets; ++target) {
@@ -287,22 +288,18 @@ SetChecksT CheckSets(const SetCheckRunT& run, const std::vector<MeasDataInfo>& r
         const auto& i = readings.shots[FaceI];
         const auto& ii = readings.shots[FaceII];
         if (i[0] && i[1] && ii[0] && ii[1]) {
-            // Each face's mean rounded half up to whole millimetres.
-            const int meanI = (*i[0] + *i[1] + 1) / 2;
-            const int meanII = (*ii[0] + *ii[1] + 1) / 2;
-            meanDifferences.push_back(std::abs(meanI - meanII));
+            meanDifferences.push_back(std::abs(MeanOfShots(*i[0], *i[1]) - MeanOfShots(*ii[0], *ii[1])));
         } else {
             meanDifferences.emplace_back();
         }
     }
     if (!halfSetClass && !halfSetRun && (!sets || distances)) {
-        checks.twoShots = Made(LimitMillimetres(run.twoShotsLimit), anyWanted ? Largest(spreads) : std::nullopt);
+        checks.twoShots = Made(LimitMillimetres(run.twoShotsLimit), Largest(spreads));
     }
     checks.twoShotsBlank = (sets && halfSetClass) || (halfSetRun && !run.twoShots);
     const bool faceMeans = faces == 2 && !(sets && halfSetClass) && (sets || run.twoShots) && (!sets || distances);
     if (faceMeans) {
-        checks.faceMeans =
-            Made(LimitMillimetres(run.faceMeansLimit), anyWanted ? Largest(meanDifferences) : std::nullopt);
+        checks.faceMeans = Made(LimitMillimetres(run.faceMeansLimit), Largest(meanDifferences));
     }
     return checks;
 }

@@ -63,6 +63,9 @@ using SetTableT = std::vector<std::vector<TargetSetT>>;
 /// earlier one. Only the first set carries distances.
 SetTableT ReadSets(const std::vector<MeasDataInfo>& rows, int targets, int sets);
 
+/// The mean of two shots in whole millimetres, rounded half up.
+int MeanOfShots(int first, int second);
+
 /// Double angle and difference of a target in one set, seconds.
 struct ReducedSetT {
     int doubleAngle = 0;

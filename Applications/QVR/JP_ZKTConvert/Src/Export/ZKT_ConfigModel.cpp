@@ -3,10 +3,10 @@
 #include "GEO_Angles.h"
 #include "GEO_Dates.h"
 #include "UTL_Units.h"
+#include "ZKT_Printed.h"
 #include "ZKT_Texts.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace ZKT {
 namespace {
@@ -24,14 +24,6 @@ constexpr int DegreesPerCircle = 360;
 constexpr int TenthsPerMinute = 600;
 /// A hair above a half, so that a tenth that the conversion left at .4999999 still rounds up.
 constexpr double HalfUp = 0.500001;
-
-template <class... Args>
-std::string Printed(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
-}
 
 } // namespace
 

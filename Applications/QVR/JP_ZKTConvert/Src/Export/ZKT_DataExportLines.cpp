@@ -1,6 +1,6 @@
 #include "ZKT_DataExportLines.h"
 
-#include <cstdio>
+#include "ZKT_Printed.h"
 
 namespace ZKT {
 namespace {
@@ -29,14 +29,6 @@ std::string Blanked(const StringC& text, bool keepCommas) {
         }
     }
     return StringC(std::move(wide)).ToNarrow();
-}
-
-template <class... Args>
-std::string Printed(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
 }
 
 /// Appends fields, each closed by its comma.
