@@ -50,6 +50,7 @@ std::vector<std::string> Hostile() {
             "\"quoted\" 'too'",
             "../",
             "../../escaped",
+            "../../../escaped",
             "..\\..\\escaped",
             "/",
             "1e308",
@@ -273,7 +274,9 @@ void RestlessC::Walk(int seed, long steps, const std::vector<std::string>& jobs)
     }
     // Nothing of the job may have been written outside the data folder.
     for (const char* name : {"escaped", "escaped.ZKT", "escaped.zkt"}) {
-        EXPECT_FALSE(std::filesystem::exists(DataFolder().parent_path() / name)) << name;
-        EXPECT_FALSE(std::filesystem::exists(DataFolder() / "internal" / name)) << name;
+        for (const std::filesystem::path& folder :
+             {DataFolder().parent_path(), DataFolder(), DataFolder() / "internal"}) {
+            EXPECT_FALSE(std::filesystem::exists(folder / name)) << folder / name;
+        }
     }
 }
