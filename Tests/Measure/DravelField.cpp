@@ -210,3 +210,29 @@ expect "Station and targets")");
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DravelField, WithoutTheStationsBackSightInTheJobNothingIsMadeAndTheObserverIsTold) {
+    OrientedStation();
+    // The back sight's record is lost from the job, as by an office tool.
+    Call([] {
+        MRV::InJob(MRV::OnDbError::Tell, [](ODM::DbDatabaseC& database) {
+            MRV::ForEachStation(database, ODM::DbApplicationSortCriterionC::OldestFirst,
+                                [&](const ODM::DbApplicationRefC& station, MRV::DbMRVApplSettingAccessorC&) {
+                                    MRV::ForEachObservation(database, station, [](const MRV::ObservationT& stored) {
+                                        if (stored.result.GetForsightNo() == MRV::BackSightNo) {
+                                            MRV::DeleteObservation(stored.ref);
+                                        }
+                                        return MRV::Walk::On;
+                                    });
+                                    return MRV::Walk::On;
+                                });
+        });
+    });
+    Do("key F2\nchoose Shots 2\nkey F1\nexpect \"The job lacks the back-sight observation that this needs.\"");
+    Do("answer ok\nexpect \"Station and targets\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "Book.h"
 #include "Field.h"
+#include "MSR_Instrument.h"
 
 #include <cmath>
 #include <fstream>
@@ -267,6 +268,50 @@ TEST_F(HalfField, AnRLSetRunLeftUnfinishedIsGivenUp) {
     EXPECT_TRUE(ReadJob().back().observations.empty());
     Do("key ESC\nexpect \"Set checks\"");
     EXPECT_EQ(ReadJob().size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, WhereTheObserverTurnsTheTelescopeTheRunWaitsForFaceIBeforeAnythingIsMade) {
+    Do(R"(target BS 1120.000 2000.000 52.100
+target P1 1040.000 2030.000 51.000
+station 1000.000 2000.000 51.550
+start 17387
+key ESC
+set Class yes
+key F1
+choose Class 1
+choose Type 3
+key F1
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+expect "Point BS stored"
+aim P1
+set "Point ID" P1
+key F1
+expect "Point P1 stored"
+key F5
+key F1
+expect "Set checks")");
+    Call([] {
+        MSR::FacadeC settings;
+        settings.Read();
+        settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::Off);
+        settings.Commit();
+    });
+    Do("face 2\naim BS\nkey F5\nanswer yes\nkey F1\nexpect \"Change to face I.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().size(), 1U);
+    Do("face 1\naim BS\nkey F1\nexpect \"Half-set run\"");
+    EXPECT_EQ(ReadJob().size(), 2U);
 }
 
 } // namespace
