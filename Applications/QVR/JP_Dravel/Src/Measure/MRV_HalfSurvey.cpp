@@ -100,7 +100,6 @@ void HalfSurveyControllerC::OnActivate() {
     NoteShownTab();
     HFX::WaitUntilIdle(StopMeasurement());
     m_newPointPending = true;
-    m_backSightRecorded = false;
     m_measureRequested = false;
     m_redoPending = false;
     m_tookBack = false;
@@ -414,14 +413,6 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
-    if (model->GetOrientationFlag()) {
-        model->SetOrientationFlag(false);
-        const double orientation = model->GetOrientAngle();
-        SetOrientation(orientation, reading);
-        model->SetCurrentOrientAngle(orientation);
-        model->SetCurrentOrientVAngle(reading.GetV());
-        return;
-    }
     if (!IsRLRun()) {
         if (InFirstRound()) {
             TargetDone(reading);
@@ -517,10 +508,6 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
         return false;
-    }
-    if (model->GetOrientationFlag()) {
-        // The back sight that the circle is oriented on, once the program ends.
-        return true;
     }
     LockInstrument(false);
     MSR::MeasDataC reading = FetchReading();
