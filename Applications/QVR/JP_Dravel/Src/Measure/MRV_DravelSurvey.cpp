@@ -251,7 +251,6 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     if (!MeasurementC::SaveMeasurement()) {
         return false;
     }
-    MSR::FacadeC::Instance().ResetAfterStore();
 
     DravelPointInfo point;
     point.Id = pointId;
