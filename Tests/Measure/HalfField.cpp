@@ -215,6 +215,16 @@ TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
     }
 }
 
+TEST_F(HalfField, AHalfSetRunWithoutTheMotorTurnsByHandOnlyToTheBackSight) {
+    CheckedStation();
+    Do("instrument motor no\nkey F5\nanswer yes\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    EXPECT_FALSE(IsBoxOpen());
+    Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motor, RLRunByMotor, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Motor" : "ByHand"; });
 
