@@ -155,10 +155,13 @@ TEST_F(DravelField, WithOneShotEachNoFirstDistanceIsKept) {
     }
 }
 
-TEST_F(DravelField, TheRecordAngleKeyAsksForADistanceFirst) {
+TEST_F(DravelField, NothingIsStoredWithoutAMeasuredOrTypedDistance) {
     OrientedStation();
     EnterRadialShots(1);
     Do("aim D1\nset \"Point ID\" D1\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    // Nor is a typed distance that was never typed stored as one.
+    Do("key SHIFT+F3\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    Do("key F1\nexpect \"Measure a distance first.\"\nanswer ok");
     EXPECT_EQ(ReadJob().back().observations.size(), 1U);
 }
 

@@ -285,7 +285,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
-    if (!IsReady() || AcceptAtmosphere()) {
+    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing()) {
         return;
     }
     if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
@@ -363,6 +363,9 @@ void HalfSurveyControllerC::OnF3Pressed() {
     if (model->GetMeasMode() == MeasureModeT::HzVDistance && !measured && !model->GetManualDistFlag() &&
         !IsTypedTarget()) {
         Tell(Text::MeasureDistanceFirst);
+        return;
+    }
+    if (TypedDistanceMissing()) {
         return;
     }
     model->SetPressDistFlag(false);
