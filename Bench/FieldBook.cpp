@@ -96,7 +96,7 @@ ODM::DbDatabaseC& CurrentJob(HFX::JobDatabaseC& handle) {
 } // namespace
 
 ODM::DbApplicationRefC AddStation(ODM::DbDatabaseC& job, int station) {
-    const ODM::DbApplicationRefC application =
+    ODM::DbApplicationRefC application =
         job.AddApplication(L"ApplSets", ODM::ApplicationKindT::Survey, MRV::ApplicationType::Station);
     application->SetDate(GEO::MakeDate({2026, 4, 19, 8, 0, 0}));
     MRV::DbMRVApplSettingAccessorC settings;

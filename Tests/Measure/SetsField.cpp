@@ -4,6 +4,7 @@
 #include "Book.h"
 #include "Field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -562,6 +563,27 @@ TEST_F(SetsField, TheExampleMeasuresAgainTheSetOfAMovedPrism) {
                      : 0;
     }
     EXPECT_EQ(moved, 2);
+
+    // Exported, the station's sets come first and the set measured again after its status line, each line under its
+    // face, set and target: "l2003" is P2 in face II of set 2.
+    Do("key F1\nanswer ok\nkey ESC\nkey ESC\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    std::ifstream file(DataFolder() / "internal" / "data" / "sets.ZKT");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    const auto at = [&](const std::string& start) {
+        return std::ranges::find_if(lines, [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    const auto again = at("E,1,");
+    ASSERT_NE(again, lines.end());
+    EXPECT_LT(at("E,0,"), again);
+    EXPECT_EQ(std::count_if(lines.begin(), again,
+                            [](const std::string& line) { return line.find(",l2003,") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::count_if(again, lines.end(),
+                            [](const std::string& line) { return line.find(",l2003,") != std::string::npos; }),
+              1);
 }
 
 } // namespace

@@ -10,7 +10,9 @@ DravelSurveyDialogC::DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* co
 
 MRVDravelSurveyDialogC::MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
     : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)),
-      m_controller(controller) {}
+      m_controller(controller) {
+    SetTitle(Text::RadialTitle);
+}
 
 bool MRVDravelSurveyDialogC::OnDialogKey(int key) {
     if (key != GUI::QuitKey) {
