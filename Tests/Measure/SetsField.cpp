@@ -337,6 +337,22 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
 }
 
+TEST_F(GuidedSets, AFinishedSetKeepsItsClosingBackSightOnceTheNextSetBegins) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("answer yes");
+    // The circle reads set 2's orientation now: set 1's last reading could not be taken again on its own circle.
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    EXPECT_EQ(CountSet(1), 2 * TargetCount);
+    Press(1);
+    ASSERT_EQ(CountSet(2), 1);
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(CountSet(2), 0);
+    EXPECT_EQ(CountSet(1), 2 * TargetCount);
+}
+
 TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
     SetUpStation(1, 1);
     Do("remove P2");

@@ -1278,6 +1278,9 @@ ReMeasSurveyControllerC::SetEndT ReMeasSurveyControllerC::FinishSet() {
             return SetEndT::Stopped;
         }
     }
+    // The circle is turned for the next set now: the finished set's closing back sight could not be observed again on
+    // its own circle, so it can no longer be taken back.
+    model->SetrefLastMeasureMent({});
     model->SetOrientationFlag(true);
     // The next set is walked with its own include flags.
     model->vecSets_Advance();
