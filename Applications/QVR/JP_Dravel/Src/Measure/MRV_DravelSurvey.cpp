@@ -113,7 +113,6 @@ bool DravelSurveyControllerC::EnterStation() {
     copy.face = FaceT::FaceI;
     copy.setNumber = SetNumber::HalfSet;
     copy.halfSetNo = 0;
-    copy.backSightFlag = true;
     copy.withDistance = backSightDistance;
     copy.firstDistance = TwoShots() && backSightDistance ? backSight->faceI->firstDistance : std::nullopt;
     StoreBackSightCopy(*this, *model, *backSight, copy);
