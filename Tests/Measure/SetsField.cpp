@@ -353,6 +353,17 @@ TEST_F(GuidedSets, AFinishedSetKeepsItsClosingBackSightOnceTheNextSetBegins) {
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
 }
 
+TEST_F(GuidedSets, BackOnTheTargetTabByAnyWayTheTypedDistanceKeyWorks) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    // F6 to the sight plot, where the key is off; round by Tab to the target again.
+    Do("key F6\nkey F6\nexpect \"[Sight]\"\nkey TAB\nkey TAB\nexpect \"[Target]\"");
+    ASSERT_TRUE(Offers("SHIFT+F3"));
+    Do("key SHIFT+F3\nexpect \"Typed distance\"");
+    EXPECT_THAT(Screen(), HasSubstr("SHIFT+F3=Back"));
+}
+
 TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
     SetUpStation(1, 1);
     Do("remove P2");

@@ -195,6 +195,8 @@ void ReMeasSurveyControllerC::RefreshKeys() {
                         {Key::ShiftF6}});
         break;
     case SurveyPage:
+        // The screen relabels on every change of tab, by F6 or by the host's own tab key.
+        m_mapPageShown = ShowsMap(*m_screen);
         // Only an observation of this walk can be taken back.
         LabelSurveyKeys(*this, *m_screen, *model, GetState() == RMZ::StateT::Measuring,
                         model->GetrefLastMeasureMent().IsNull() ? std::nullopt
