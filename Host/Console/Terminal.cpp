@@ -510,16 +510,24 @@ private:
         }
         Put(1, 0, pageWidth, tabs, A_BOLD);
 
-        DrawPage(view, 2, rows - 5, pageWidth);
-        if (panel) {
-            DrawInstrument(1, pageWidth + 1, rows - 4);
-        }
-        Put(rows - 3, 0, columns, m_message.empty() ? view.status.GetWide() : m_message, A_BOLD);
-        std::wstring keys;
+        // A walk offers more keys than 80 columns hold: the bar then takes a second row from the page.
+        std::vector<std::wstring> keyRows(1);
         for (const Screen::KeyLabelT& label : view.keys) {
-            keys += StringC::FromUtf8(KeyName(label.key)).GetWide() + L" " + label.label.GetWide() + L"  ";
+            const std::wstring key = StringC::FromUtf8(KeyName(label.key)).GetWide() + L" " + label.label.GetWide();
+            if (!keyRows.back().empty() && ColumnsOf(keyRows.back() + key) > columns) {
+                keyRows.emplace_back();
+            }
+            keyRows.back() += key + L"  ";
         }
-        Put(rows - 2, 0, columns, keys, A_REVERSE);
+        const int extraRows = static_cast<int>(keyRows.size()) - 1;
+        DrawPage(view, 2, rows - 5 - extraRows, pageWidth);
+        if (panel) {
+            DrawInstrument(1, pageWidth + 1, rows - 4 - extraRows);
+        }
+        Put(rows - 3 - extraRows, 0, columns, m_message.empty() ? view.status.GetWide() : m_message, A_BOLD);
+        for (std::size_t row = 0; row < keyRows.size(); ++row) {
+            Put(rows - 2 - extraRows + static_cast<int>(row), 0, columns, keyRows[row], A_REVERSE);
+        }
         if (m_prompt) {
             Put(rows - 1, 0, columns, m_prompt->label + m_prompt->text + L"_");
         } else {
