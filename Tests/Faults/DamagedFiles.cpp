@@ -179,14 +179,9 @@ class DamagedFiles : public RestlessC {
 protected:
     /// A day in the field, as the fault tests replay it, so that there is a job and an archive to damage.
     void MakeDay() {
-        std::ifstream in(SourceFile("Tests/Faults/day.script"));
-        std::string day;
-        for (std::string line; std::getline(in, line);) {
-            if (line != "screen") {
-                day += line + "\n";
-            }
+        for (const std::string& line : ReadDay()) {
+            Do(line);
         }
-        Do(day);
         Restart([this] {
             m_job = ReadBytes(JobFile());
             m_archive = ReadBytes(ArchiveFile());
@@ -198,15 +193,19 @@ protected:
     std::filesystem::path JobFile() const { return DataFolder() / "internal" / "job" / (std::string(Job) + ".sqlite"); }
     std::filesystem::path ArchiveFile() const { return DataFolder() / "config" / Archive; }
 
-    /// Restarts on the damaged files and sets the observer loose on them.
-    void WorkOn(const std::string& what, const std::function<void()>& damage, int seed) {
+    /// Restarts on the damaged files, looks at them `first` when asked, and sets the observer loose on them.
+    void WorkOn(const std::string& what, const std::function<void()>& damage, const std::function<void()>& first,
+                int seed) {
         SCOPED_TRACE(what);
         Restart([&] {
             WriteBytes(JobFile(), m_job);
             WriteBytes(ArchiveFile(), m_archive);
             damage();
         });
-        Walk(seed, IsLong() ? 2000 : 150, {Job});
+        if (first) {
+            first();
+        }
+        Walk(seed, IsLong() ? 2000 : 100, {Job});
     }
 
     /// A job that SQLite finds damaged is a database error, and reading the stations reports that as the assertion
@@ -223,7 +222,14 @@ TEST_F(DamagedFiles, AJobCutShortOrScrambledIsRefusedOrReadAndTheFieldGoesOn) {
     for (const DamageT& damage : Damages(m_job.size())) {
         const std::string damaged = damage.apply(m_job);
         WorkOn(
-            "the job " + damage.name, [&] { WriteBytes(JobFile(), damaged); }, ++seed);
+            "the job " + damage.name, [&] { WriteBytes(JobFile(), damaged); },
+            [&] {
+                // A job that is refused is left as it was, for whoever can still read it.
+                if (Try("job " + std::string(Job))) {
+                    EXPECT_EQ(ReadBytes(JobFile()), damaged) << "a refused job was changed";
+                }
+            },
+            ++seed);
         if (HasFailure()) {
             return;
         }
@@ -236,7 +242,7 @@ TEST_F(DamagedFiles, AnArchiveCutShortOrScrambledIsPassedOver) {
     for (const DamageT& damage : Damages(m_archive.size())) {
         const std::string damaged = damage.apply(m_archive);
         WorkOn(
-            "the archive " + damage.name, [&] { WriteBytes(ArchiveFile(), damaged); }, ++seed);
+            "the archive " + damage.name, [&] { WriteBytes(ArchiveFile(), damaged); }, {}, ++seed);
         if (HasFailure()) {
             return;
         }
@@ -257,7 +263,7 @@ TEST_F(DamagedFiles, NumbersOutOfRangeInTheJobAndTheArchiveGiveAMessageOrArePass
                 PutOutOfRange(JobFile(), value, whole);
                 WriteBytes(ArchiveFile(), WithNumbers(m_archive, whole, value));
             },
-            ++seed);
+            {}, ++seed);
         if (HasFailure()) {
             return;
         }

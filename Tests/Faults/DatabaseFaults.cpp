@@ -19,18 +19,6 @@ using namespace Faults;
 
 constexpr const char* Job = "day";
 
-/// The commands of the day, without comments and blank lines.
-std::vector<std::string> ReadDay() {
-    std::ifstream in(SourceFile("Tests/Faults/day.script"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#') {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 class DatabaseFaults : public FieldTest {
 protected:
     DatabaseFaults() : m_day(ReadDay()) {}
@@ -59,8 +47,7 @@ protected:
             if (before) {
                 before(line);
             }
-            // The screen is read below; printed, it would only fill the log.
-            const auto wrong = m_day[line] == "screen" ? std::nullopt : Try(m_day[line]);
+            const auto wrong = Try(m_day[line]);
             const std::string screen = Screen();
             for (const std::string& id : ReportedStored(screen)) {
                 day.reported.insert(id);
@@ -98,7 +85,7 @@ TEST_F(DatabaseFaults, EachFailedWriteOfADayIsToldAndChangesNothingStoredBefore)
     ASSERT_FALSE(HasFailure());
     const long writes = whole.writesAfter.back();
     ASSERT_GT(writes, 0);
-    ASSERT_EQ(whole.reported.size(), 7U);
+    ASSERT_EQ(whole.reported.size(), KeptInADay + 1);
 
     // The short form fails writes spread over the whole day; the long one each of them.
     const long stride = IsLong() ? 1 : std::max(1L, writes / 15);
@@ -132,7 +119,7 @@ TEST_F(DatabaseFaults, EachFailedWriteOfADayIsToldAndChangesNothingStoredBefore)
             EXPECT_TRUE(after.rows.contains(row)) << "changed: " << row;
         }
         for (const std::string& id : day.reported) {
-            EXPECT_TRUE(after.observed.contains(id)) << id << " was reported stored, and is not";
+            EXPECT_TRUE(IsTakenBack(id) || after.observed.contains(id)) << id << " was reported stored, and is not";
         }
         ++failures;
     }

@@ -1,6 +1,7 @@
 #include "Faults.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string_view>
@@ -26,5 +27,18 @@ ScratchC::~ScratchC() {
 }
 
 std::filesystem::path SourceFile(const std::string& relative) { return std::filesystem::path(SOURCE_DIR) / relative; }
+
+std::filesystem::path DayScript() { return SourceFile("Tests/Faults/day.script"); }
+
+std::vector<std::string> ReadDay() {
+    std::ifstream in(DayScript());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#' && line != "screen") {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
 
 } // namespace Faults

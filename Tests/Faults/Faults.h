@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 /// What the fault tests share.
 namespace Faults {
@@ -24,5 +25,10 @@ private:
 
 /// A file of the source tree, as the build put it: the day's script, the examples.
 std::filesystem::path SourceFile(const std::string& relative);
+
+/// The script of a full day in the field, which every fault test replays.
+std::filesystem::path DayScript();
+/// Its commands, without comments, blank lines and `screen`.
+std::vector<std::string> ReadDay();
 
 } // namespace Faults

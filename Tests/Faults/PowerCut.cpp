@@ -40,7 +40,7 @@ void ExpectWholeOrAbsent(const std::filesystem::path& file) {
 
 class PowerCut : public testing::Test {
 protected:
-    PowerCut() : m_day(SourceFile("Tests/Faults/day.script")), m_afterwards(m_scratch.Path() / "afterwards.script") {
+    PowerCut() : m_day(DayScript()), m_afterwards(m_scratch.Path() / "afterwards.script") {
         std::ofstream(m_afterwards) << Afterwards;
     }
 
@@ -60,7 +60,12 @@ protected:
             EXPECT_TRUE(stored.empty()) << "points reported stored in a job that isn't there";
             return;
         }
-        CheckJob(job, stored);
+        // A commit cut short leaves its journal, which only opening the job for writing plays back: that is the
+        // host's to do, below.
+        std::error_code ignored;
+        if (std::filesystem::file_size(job.string() + "-journal", ignored) == 0 || ignored) {
+            CheckJob(job, stored);
+        }
         ExpectWholeOrAbsent(ExportOf(data));
 
         std::filesystem::remove(ExportOf(data));
@@ -80,7 +85,7 @@ protected:
         EXPECT_EQ(file.integrity, "ok");
         EXPECT_EQ(file.halves, 0) << "half an observation stored";
         for (const std::string& id : stored) {
-            EXPECT_TRUE(file.observed.contains(id)) << id << " was reported stored, and is lost";
+            EXPECT_TRUE(IsTakenBack(id) || file.observed.contains(id)) << id << " was reported stored, and is lost";
         }
     }
 
@@ -93,13 +98,22 @@ protected:
 };
 
 TEST_F(PowerCut, TheJobHoldsWhatWasReportedStoredAndTheExportIsWholeOrAbsent) {
-    // The uncut day sets the span in which the cuts fall.
-    const auto start = std::chrono::steady_clock::now();
-    const RunT whole = RunFieldhost(m_scratch.Path() / "whole", m_day);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // The quickest of three uncut days sets the span in which the cuts fall.
+    RunT whole;
+    auto span = std::chrono::microseconds::max();
+    for (int day = 0; day < 3; ++day) {
+        std::filesystem::remove_all(m_scratch.Path() / "whole");
+        const auto start = std::chrono::steady_clock::now();
+        whole = RunFieldhost(m_scratch.Path() / "whole", m_day);
+        span = std::min(
+            span, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    }
     ASSERT_TRUE(whole.finished);
     ASSERT_EQ(whole.status, 0) << whole.errors;
-    ASSERT_EQ(ReportedStored(whole.out).size(), 7U) << whole.out;
+    ASSERT_EQ(ReportedStored(whole.out).size(), KeptInADay + 1) << whole.out;
+    for (const std::string& id : ReportedStored(whole.out)) {
+        EXPECT_NE(IsTakenBack(id), ReadJobFile(JobPath(m_scratch.Path() / "whole", Job)).observed.contains(id)) << id;
+    }
     ExpectWholeOrAbsent(ExportOf(m_scratch.Path() / "whole"));
     ASSERT_TRUE(std::filesystem::exists(ExportOf(m_scratch.Path() / "whole")));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,5 +22,11 @@ RunT RunFieldhost(const std::filesystem::path& data, const std::filesystem::path
 
 /// The identifiers that the status line of the printed screens reported as stored ("Point X stored").
 std::vector<std::string> ReportedStored(const std::string& out);
+
+/// The day takes back the points whose names begin with X: once reported stored, they may be gone.
+inline bool IsTakenBack(const std::string& id) { return id.starts_with('X'); }
+
+/// The points that the day stores and keeps.
+inline constexpr std::size_t KeptInADay = 11;
 
 } // namespace Faults

@@ -50,6 +50,7 @@ std::vector<std::string> Hostile() {
             "\"quoted\" 'too'",
             "../",
             "../../escaped",
+            "../../../escaped",
             "..\\..\\escaped",
             "/",
             "1e308",
@@ -158,6 +159,9 @@ std::string RestlessC::Step(const LookT& look) {
         if (Chance(0.05)) {
             return Run("job " + Pick(m_jobs));
         }
+        if (Chance(0.3)) {
+            return Replay();
+        }
         return Run((Chance(0.5) ? "start " : "command ") + std::to_string(Pick(ids)));
     }
     if (view.keys.empty()) {
@@ -204,6 +208,19 @@ std::string RestlessC::Step(const LookT& look) {
         return Run("key ESC");
     }
     return Run("key " + std::string(HOST::Console::KeyName(Pick(view.keys).key)));
+}
+
+std::string RestlessC::Replay() {
+    const auto length = std::uniform_int_distribution<std::size_t>(1, m_day.size())(m_random);
+    const std::string job = "walk" + std::to_string(++m_replays);
+    for (std::size_t line = 0; line < length; ++line) {
+        // Each replay in a job of its own, so that its stations are new.
+        const std::string command = m_day[line].starts_with("job ") ? "job " + job : m_day[line];
+        if (Try(command)) {
+            return "the day up to '" + command + "', where it went otherwise";
+        }
+    }
+    return "the day up to '" + m_day[length - 1] + "'";
 }
 
 std::string RestlessC::Run(const std::string& command) {
@@ -257,7 +274,9 @@ void RestlessC::Walk(int seed, long steps, const std::vector<std::string>& jobs)
     }
     // Nothing of the job may have been written outside the data folder.
     for (const char* name : {"escaped", "escaped.ZKT", "escaped.zkt"}) {
-        EXPECT_FALSE(std::filesystem::exists(DataFolder().parent_path() / name)) << name;
-        EXPECT_FALSE(std::filesystem::exists(DataFolder() / "internal" / name)) << name;
+        for (const std::filesystem::path& folder :
+             {DataFolder().parent_path(), DataFolder(), DataFolder() / "internal"}) {
+            EXPECT_FALSE(std::filesystem::exists(folder / name)) << folder / name;
+        }
     }
 }

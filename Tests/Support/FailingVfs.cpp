@@ -118,6 +118,8 @@ void FailingVfsC::Arm(long n) {
     m_state.failAt = n;
 }
 
+void FailingVfsC::Disarm() { m_state.failAt = 0; }
+
 long FailingVfsC::Writes() const { return m_state.writes; }
 
 bool FailingVfsC::HasFailed() const { return m_state.failed; }

@@ -9,10 +9,10 @@ public:
 
     static FailingVfsC& Instance();
 
-    /// Fails the write that is `n`-th from now, counting from 1, and counts the writes from now.
+    /// Fails the write that is `n`-th from now, counting from 1, or none for 0, and counts the writes from now.
     void Arm(long n);
-    /// Counts the writes from now, failing none.
-    void Count() { Arm(0); }
+    /// Fails no write from now on; what has failed is still told.
+    void Disarm();
     /// The writes since the last Arm or Count, the failed one included.
     long Writes() const;
     bool HasFailed() const;
