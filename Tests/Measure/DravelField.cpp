@@ -11,8 +11,6 @@
 
 namespace {
 
-using testing::HasSubstr;
-
 /// The site of Examples/radial.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north
 /// and the circle reads 0 on it, so a face I direction is the azimuth.
 struct SiteT {

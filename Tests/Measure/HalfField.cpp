@@ -358,3 +358,17 @@ expect "Set checks")");
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HalfField, AHalfSetRunEndedFromTheAimingErrorPageKeepsItsCount) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    EXPECT_EQ(run.observations.size(), 2U);
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 2) << "the back sight and H1, without the target that was not found";
+    EXPECT_GT(run.settings.GetEndTime(), 0.0);
+}
+
+} // namespace

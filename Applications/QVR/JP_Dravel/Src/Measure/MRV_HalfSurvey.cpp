@@ -127,9 +127,12 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
             model->SetRLSetNo(static_cast<short>(run - 1));
             model->DeleteVecSetsData(SetNumber::First);
         } else {
-            if (exitCode == Exit::Backward) {
+            // Kept without the finishing key: the run's targets are counted all the same, or the views pass it over.
+            if (exitCode == Exit::Backward || exitCode == Exit::End) {
                 StoreForsightPtNum();
-                StoreEndTime();
+                if (!rlRun) {
+                    StoreEndTime();
+                }
             }
             // The run is finished or kept: leaving the distance step no longer gives it up.
             model->SetCreateAppDbFlag(false);
@@ -173,7 +176,13 @@ void HalfSurveyControllerC::OnSHF6Pressed() {
 
 void HalfSurveyControllerC::StoreForsightPtNum() {
     const SetsModelC* model = GetSetsModel();
-    const auto count = static_cast<short>(model->vecPoints_size());
+    // A target whose measurement failed is not one of the run's.
+    auto count = static_cast<short>(model->vecPoints_size());
+    const bool lastObserved =
+        std::ranges::any_of(m_stored, [count](const StoredT& stored) { return stored.targetNo == count; });
+    if (count > BackSightNo && !lastObserved) {
+        --count;
+    }
     WriteSettings(model->GetDbApplicationRef(),
                   [count](DbMRVApplSettingAccessorC& settings) { settings.SetForsightPtNum(count); });
 }
@@ -412,7 +421,10 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     if (error) {
-        Tell(Text::MeasurementFailed);
+        // The aiming-error page says why already.
+        if (!model->GetZltError()) {
+            Tell(Text::MeasurementFailed);
+        }
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
