@@ -54,9 +54,8 @@ int Run(const ArgumentsT& arguments) {
     return done ? Exit::Done : Exit::Failed;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+/// Reads the command line and runs; a wrong command line is told here, anything else goes to the caller.
+int Start(int argc, char** argv) {
     CLI::App app("Runs the field software's plug-ins: in the terminal, or by a script on a simulated clock.",
                  "fieldhost");
     ArgumentsT arguments;
@@ -67,8 +66,11 @@ int main(int argc, char** argv) {
     app.add_option("--script", arguments.script, "commands to run instead of the terminal; - reads standard input");
     try {
         app.parse(argc, argv);
+        // A name the system can't look up (too long, a folder it may not read) is no such file either.
+        std::error_code unreadable;
         if (arguments.script && *arguments.script != StandardInput &&
-            (!std::filesystem::exists(*arguments.script) || std::filesystem::is_directory(*arguments.script))) {
+            (!std::filesystem::exists(*arguments.script, unreadable) ||
+             std::filesystem::is_directory(*arguments.script, unreadable))) {
             throw CLI::ValidationError("--script", "no such file: " + *arguments.script);
         }
     } catch (const CLI::CallForHelp& help) {
@@ -77,8 +79,14 @@ int main(int argc, char** argv) {
         app.exit(error);
         return Exit::BadArguments;
     }
+    return Run(arguments);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
     try {
-        return Run(arguments);
+        return Start(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "fieldhost: " << error.what() << '\n';
         return Exit::Failed;

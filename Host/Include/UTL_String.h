@@ -59,7 +59,9 @@ public:
     }
     friend StringC operator+(StringC left, const StringC& right) { return left += right; }
     friend bool operator==(const StringC&, const StringC&) = default;
-    friend std::strong_ordering operator<=>(const StringC&, const StringC&) = default;
+    friend std::strong_ordering operator<=>(const StringC& left, const StringC& right) {
+        return left.m_text <=> right.m_text;
+    }
 
 private:
     using ArgumentT = std::variant<long long, double, std::wstring_view>;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using MRV::MeasureClassT;
@@ -146,6 +148,25 @@ TEST(ZktValues, AngleTextsRoundAndCarry) {
     };
     for (const CaseT& c : cases) {
         EXPECT_EQ(ZKT::FormatAngle(c.angle, c.resolution), c.text) << c.text << " at resolution " << c.resolution;
+    }
+}
+
+TEST(ZktValues, AnglePartsAreWholeSecondsCarriedIntoMinutesAndDegrees) {
+    struct CaseT {
+        double angle;
+        int degrees, minutes, seconds;
+    };
+    const CaseT cases[] = {
+        {Dms(10, 15, 12.4), 10, 15, 12}, {Dms(10, 15, 12.5), 10, 15, 13}, {Dms(10, 15, 59.6), 10, 16, 0},
+        {Dms(10, 59, 59.5), 11, 0, 0},   {Dms(359, 59, 59.7), 0, 0, 0},   {Dms(0, 0, 0.0), 0, 0, 0},
+    };
+    for (const CaseT& c : cases) {
+        int degrees = -1;
+        int minutes = -1;
+        int seconds = -1;
+        EXPECT_EQ(ZKT::ConfigModelC::GetDegMinSec(c.angle, degrees, minutes, seconds), c.seconds);
+        EXPECT_EQ(std::tie(degrees, minutes, seconds), std::tie(c.degrees, c.minutes, c.seconds))
+            << c.degrees << " " << c.minutes << " " << c.seconds;
     }
 }
 

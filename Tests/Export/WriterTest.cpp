@@ -231,8 +231,8 @@ TEST_F(ZktWriter, GroupsFollowBasicMattersHalfSetsAndStatus) {
         {"group C later", {plain(), basicC}, "ABCDEFCDFZ"},
         {"half set", {halfSet, halfSet}, "ABCDEFFZ"},
         {"half set with group B", {halfSetB}, "ABBCDEFZ"},
-        // The B text counts from the record that brought it, so the header that waited has no B line.
-        {"header waits for half set 0", {inHalfSetRun, plain()}, "AFCDEFZ"},
+        // The header that waited still brings the set-up's B line: no line before it told the reader.
+        {"header waits for half set 0", {inHalfSetRun, plain()}, "AFBCDEFZ"},
         {"re-measured first", {remeasured1}, "AEBCDEFZ"},
         {"status line before a group", {plain(), remeasured1C, remeasured1, remeasured2}, "ABCDEFECDFFEFZ"},
     };

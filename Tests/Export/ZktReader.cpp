@@ -7,10 +7,16 @@
 
 namespace {
 
+/// A byte as the check sums it: a signed 8-bit value.
+int SignedByte(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    return byte > 127 ? static_cast<int>(byte) - 256 : static_cast<int>(byte);
+}
+
 int ExpectedCheck(std::string_view before) {
     long sum = 0;
-    for (const unsigned char byte : before) {
-        sum += byte > 127 ? static_cast<long>(byte) - 256 : static_cast<long>(byte);
+    for (const char character : before) {
+        sum += SignedByte(character);
     }
     const long remainder = sum < 0 ? -((-sum) % 64) : sum % 64;
     return static_cast<int>(remainder + 32);
@@ -39,7 +45,7 @@ std::vector<ZktLineT> ReadZkt(std::string_view bytes) {
             continue;
         }
         const std::string_view before = line.substr(0, line.size() - 3);
-        const int check = static_cast<signed char>(line[line.size() - 3]);
+        const int check = SignedByte(line[line.size() - 3]);
         EXPECT_EQ(check, ExpectedCheck(before)) << "check character of line " << number << ": " << read.text;
         std::string_view rest = before.substr(0, before.size() - 1); // without the comma before the check
         const std::size_t comma = rest.find(',');

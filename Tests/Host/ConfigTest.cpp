@@ -14,7 +14,6 @@ using GUI::Key;
 using Journal::AppC;
 using Journal::PageC;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 namespace {
 

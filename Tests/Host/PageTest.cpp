@@ -14,7 +14,6 @@ using HOST::Screen::PressKey;
 using Journal::AppC;
 using Journal::PageC;
 using Journal::StepC;
-using Journal::TabsC;
 using testing::DoubleNear;
 using testing::ElementsAre;
 using testing::IsEmpty;

@@ -67,7 +67,7 @@ std::filesystem::path ModelTest::JobFile() const { return m_folder / "internal" 
 
 ODM::DbApplicationRefC ModelTest::AddStation(const std::function<void(MRV::DbMRVApplSettingAccessorC&)>& write,
                                              int type) {
-    const ODM::DbApplicationRefC station = Job().AddApplication(L"ApplSets", ODM::ApplicationKindT::Survey, type);
+    ODM::DbApplicationRefC station = Job().AddApplication(L"ApplSets", ODM::ApplicationKindT::Survey, type);
     MRV::DbMRVApplSettingAccessorC settings;
     settings.SetGenericResult(station.GetGenericResult());
     settings.InitDefaults();

@@ -126,7 +126,7 @@ TEST_F(ModelStateTest, CursorsStayWithinTheirListsAndAnEmptyListIsAtItsEnd) {
     EXPECT_EQ(Model().vecPoints_GetPosition(), 0);
     Model().vecPoints_Move(3);
     EXPECT_EQ(Model().vecPoints_GetId(), StringC(L"P3"));
-    for (const short beyond : {0, 99, -3}) {
+    for (const short beyond : std::initializer_list<short>{0, 99, -3}) {
         Model().vecPoints_Move(beyond);
         EXPECT_EQ(Model().vecPoints_GetPosition(), 4) << beyond;
     }

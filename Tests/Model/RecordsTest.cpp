@@ -222,6 +222,7 @@ TEST(RecordsTest, ANewRecordTracesEachDefaultsSetterOnceInItsOrder) {
         "SetStationID", "SetNextFsId", "SetStationHeight", "SetStationOffset", "SetMeasClass",
         "SetMeasMode",  "SetMeasType", "SetHzSets",        "SetVSets",         "SetSDSets"};
     std::vector<std::string> expected;
+    expected.reserve(settingsSteps.size());
     for (const std::string& setter : settingsSteps) {
         expected.push_back("DbMRVApplSettingAccessorC::" + setter + "()\n");
     }

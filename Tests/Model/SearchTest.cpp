@@ -13,7 +13,7 @@ protected:
     SearchTest() : station(AddStation()), other(AddStation()) { Model().SetDbApplicationRef(station); }
 
     /// Target numbers from 1, face I, set 1, unless the shot says otherwise.
-    ODM::DbQVRMeasurementRefC Store(ShotT shot) { return Observe(station, shot); }
+    ODM::DbQVRMeasurementRefC Store(const ShotT& shot) { return Observe(station, shot); }
 
     ODM::DbApplicationRefC station;
     ODM::DbApplicationRefC other;

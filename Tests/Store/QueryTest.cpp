@@ -22,7 +22,7 @@ protected:
             point = Job().AddPoint();
             point->SetId(id);
         }
-        const auto technicalPoint = Job().AddTechnicalPoint();
+        auto technicalPoint = Job().AddTechnicalPoint();
         technicalPoint->SetPoint(point);
         technicalPoint->SetCoordinateClass(coordinateClass);
         if (!application.IsNull()) {

@@ -44,7 +44,7 @@ TEST_F(RefusalTest, ANameThatCouldLeadOutOfItsFolderIsRefused) {
 TEST_F(RefusalTest, AFileThatIsNoJobOrOfANewerSchemaIsRefusedAndLeftAsItWas) {
     std::filesystem::create_directories(JobFile("notes").parent_path());
     std::ofstream(JobFile("notes"), std::ios::binary) << "Station ST1, back sight BS, 3 sets";
-    std::ofstream(JobFile("empty"), std::ios::binary);
+    const std::ofstream empty(JobFile("empty"), std::ios::binary);
     RunSql(JobFile("foreign"), "CREATE TABLE boats (name TEXT); INSERT INTO boats VALUES ('Maru');");
     HOST::JobStore::SelectJob(L"newer");
     Job().AddApplication(L"ST1", ODM::ApplicationKindT::Survey, 17387);

@@ -114,7 +114,6 @@ StringC DeviceName(DeviceT device) {
 namespace HOST {
 
 using Store::GetStore;
-using Store::JobC;
 using Store::StoreT;
 
 void JobStore::Open(const std::filesystem::path& dataFolder) {

@@ -262,7 +262,7 @@ DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const 
             conditions += "tp.application = " + next(job.IdOf(byApplication->application));
         } else if (const auto* byId = std::get_if<DbTechPointIdFilterC>(&filter)) {
             const std::string alias = "p" + std::to_string(parameters.size() + 1);
-            joins += " JOIN point AS " + alias + " ON " + alias + ".id = tp.point";
+            joins.append(" JOIN point AS ").append(alias).append(" ON ").append(alias).append(".id = tp.point");
             conditions += alias + ".name = " + next(0, &byId->id);
         }
     }

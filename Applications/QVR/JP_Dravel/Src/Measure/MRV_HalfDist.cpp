@@ -88,18 +88,21 @@ void HalfDistControllerC::OnF1Pressed() {
     }
     model->SetRemeasureFlag(false);
     m_page->OnDialogAccepted();
+    MSR::FacadeC settings;
+    settings.Read();
+    const bool turns =
+        model->GetMeasType() != MeasureTypeT::Manual || settings.GetZltState() == SDI::QVRMeasDataC::ZLTModeEnumT::On;
+    // The observer turns to face I before anything is made, so that a second try makes no second run.
+    if (!turns && RMZ::GetCurrentFace() == FaceT::FaceII) {
+        Tell(Text::ChangeToFaceI);
+        return;
+    }
     if (!StartHalfDistance()) {
         return;
     }
-    MSR::FacadeC settings;
-    settings.Read();
-    if (model->GetMeasType() != MeasureTypeT::Manual || settings.GetZltState() == SDI::QVRMeasDataC::ZLTModeEnumT::On) {
+    if (turns) {
         model->vecPoints_Reset(false);
         RunProgram({Step::FaceI}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
-        return;
-    }
-    if (RMZ::GetCurrentFace() == FaceT::FaceII) {
-        Tell(Text::ChangeToFaceI);
         return;
     }
     Orient();

@@ -35,7 +35,7 @@ private:
 /// from a checked station. F1 makes the run's application, copies the station's stored back sight into it (face I,
 /// and face II for an RL-set run) as the run's only target, and orients the circle on the back sight again; it then
 /// closes with Exit::Forward for the half-set survey. A back sight that lacks a face the run needs is told of, and
-/// nothing is made. In face II without automatic aiming it asks for face I first.
+/// nothing is made. Where the observer turns the telescope, without automatic aiming, it first asks for face I.
 ///
 /// The run is observed in class 9 (half sets) or 8 (RL sets) with one set and the chosen shots; the observer's own
 /// class and counts come back when this controller goes, which is when the station is left or the application ends.

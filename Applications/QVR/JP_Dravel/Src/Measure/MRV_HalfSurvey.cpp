@@ -100,7 +100,6 @@ void HalfSurveyControllerC::OnActivate() {
     NoteShownTab();
     HFX::WaitUntilIdle(StopMeasurement());
     m_newPointPending = true;
-    m_backSightRecorded = false;
     m_measureRequested = false;
     m_redoPending = false;
     m_tookBack = false;
@@ -286,7 +285,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
-    if (!IsReady() || AcceptAtmosphere()) {
+    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing()) {
         return;
     }
     if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
@@ -366,6 +365,9 @@ void HalfSurveyControllerC::OnF3Pressed() {
         Tell(Text::MeasureDistanceFirst);
         return;
     }
+    if (TypedDistanceMissing()) {
+        return;
+    }
     model->SetPressDistFlag(false);
     m_measureRequested = true;
     if (model->GetZltError()) {
@@ -414,14 +416,6 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
-    if (model->GetOrientationFlag()) {
-        model->SetOrientationFlag(false);
-        const double orientation = model->GetOrientAngle();
-        SetOrientation(orientation, reading);
-        model->SetCurrentOrientAngle(orientation);
-        model->SetCurrentOrientVAngle(reading.GetV());
-        return;
-    }
     if (!IsRLRun()) {
         if (InFirstRound()) {
             TargetDone(reading);
@@ -517,10 +511,6 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
         return false;
-    }
-    if (model->GetOrientationFlag()) {
-        // The back sight that the circle is oriented on, once the program ends.
-        return true;
     }
     LockInstrument(false);
     MSR::MeasDataC reading = FetchReading();

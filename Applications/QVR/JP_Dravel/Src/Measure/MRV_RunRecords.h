@@ -41,8 +41,6 @@ struct BackSightCopyT {
     /// Written only when set.
     std::optional<short> halfSetNo = std::nullopt;
     std::optional<short> rlSetNo = std::nullopt;
-    /// "_bBackSight" of the copy.
-    bool backSightFlag = false;
     /// Kept beside the distance with "_bSD1"; only a first shot that was measured is kept as one.
     std::optional<double> firstDistance = std::nullopt;
     /// Whether the copy carries the face's distance.

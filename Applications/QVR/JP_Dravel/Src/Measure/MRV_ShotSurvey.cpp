@@ -29,10 +29,7 @@ SetsModelC* ShotSurveyControllerC::GetSetsModel() const {
     return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
 }
 
-void ShotSurveyControllerC::NoteShownTab() {
-    const int tab = m_screen->GetShownTab();
-    m_mapPageShown = tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap;
-}
+void ShotSurveyControllerC::NoteShownTab() { m_mapPageShown = ShowsMap(*m_screen); }
 
 bool ShotSurveyControllerC::AcceptAtmosphere() {
     if (GetActiveDialogId() != AtmospherePage) {
@@ -53,6 +50,15 @@ void ShotSurveyControllerC::AddShots(RMZ::MeasProgramC& program, bool two) {
     if (two) {
         program.AddStep(Step::Shot);
     }
+}
+
+bool ShotSurveyControllerC::TypedDistanceMissing() {
+    const SetsModelC* model = GetSetsModel();
+    if (model == nullptr || !model->GetManualDistFlag() || GetTargetPage()->GetDistance() > 0.0) {
+        return false;
+    }
+    Tell(Text::MeasureDistanceFirst);
+    return true;
 }
 
 bool ShotSurveyControllerC::Quits(const StringC& question, int exitCode) {
@@ -117,7 +123,7 @@ void ShotSurveyControllerC::OnF6Pressed() {
     if (GetActiveDialogId() != SurveyPage) {
         return;
     }
-    m_screen->SetActivePage((m_screen->GetActivePage() + 1) % m_screen->GetPageCount());
+    ShowNextTab(*m_screen);
     NoteShownTab();
     RefreshKeys();
 }
@@ -161,20 +167,9 @@ void ShotSurveyControllerC::ToggleTypedDistance() {
     }
     SurveyDialogC* page = GetTargetPage();
     const StringC id = page->GetPointId();
-    if (model->GetManualDistFlag()) {
-        model->SetManualDistFlag(false);
-        page->BuildControls();
-        model->SetPressDistFlag(false);
-    } else {
-        model->SetManualDistFlag(true);
-        page->BuildControls();
-        page->GetDistanceLine()->GetNumberValue().Clear();
-        page->GetDistanceLine()->SetEditMode(GUI::EditModeT::Editable);
-        page->GetDistanceLine()->SetFocus();
-        model->SetManualDist(0.0);
-        model->SetPressDistFlag(true);
-        GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
-    }
+    MRV::ToggleTypedDistance(*page, *model);
+    // A distance typed for an earlier target is not this one's.
+    model->SetManualDist(0.0);
     page->ShowTarget(id, page->GetTargetHeight(), page->GetCode());
     RefreshKeys();
 }
@@ -184,10 +179,9 @@ void ShotSurveyControllerC::ToggleSlopeDistance() {
     if (model == nullptr) {
         return;
     }
-    model->SetSDShowActiveFlag(!model->GetSDShowActiveFlag());
     SurveyDialogC* page = GetTargetPage();
     const StringC id = page->GetPointId();
-    page->BuildControls();
+    MRV::ToggleSlopeDistance(*page, *model);
     page->ShowTarget(id, page->GetTargetHeight(), page->GetCode());
     RefreshKeys();
 }
@@ -198,23 +192,11 @@ void ShotSurveyControllerC::RefreshKeys() {
         return;
     }
     using GUI::Key;
-    const int page = GetActiveDialogId();
-    if (page == AimingErrorPage) {
-        ResetFunctionKey(Key::ShiftF6);
-        SetKeys(*this, {{Key::F1, Text::KeyRetry},
-                        {Key::F2},
-                        {Key::F3},
-                        {Key::F4, Text::KeyAimingOff},
-                        {Key::F5},
-                        {Key::F6, Text::KeyEnd},
-                        {Key::ShiftF1},
-                        {Key::ShiftF2},
-                        {Key::ShiftF3},
-                        {Key::ShiftF4},
-                        {Key::ShiftF5}});
-        return;
-    }
-    if (page == OrientationPage) {
+    switch (GetActiveDialogId()) {
+    case AimingErrorPage:
+        LabelAimingErrorKeys(*this);
+        break;
+    case OrientationPage:
         SetKeys(*this, {{Key::F1, Text::KeyOk},
                         {Key::F2},
                         {Key::F3},
@@ -225,59 +207,14 @@ void ShotSurveyControllerC::RefreshKeys() {
                         {Key::ShiftF3},
                         {Key::ShiftF4},
                         {Key::ShiftF5}});
-        return;
-    }
-    if (page != SurveyPage) {
-        return;
-    }
-    const bool measuring = GetState() != RMZ::StateT::Idle;
-    ResetFunctionKey(Key::F6);
-    ResetFunctionKey(Key::ShiftF6);
-    const int tab = m_screen->GetShownTab();
-    const bool lastTab = m_screen->GetActivePage() + 1 == m_screen->GetPageCount();
-    // SHIFT+F2 opens the map settings on the last tab.
-    const std::optional<StringC> deleteOrMap =
-        lastTab ? std::optional<StringC>(Text::MapSettingsTitle)
-                : (CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt);
-    if (tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap) {
-        if (measuring) {
-            SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStop)}, {Key::F2}});
-        } else {
-            SetKeys(*this,
-                    {{Key::F1, StringC(HFX::HostText::KeyMeasure)}, {Key::F2, StringC(HFX::HostText::KeyDistance)}});
-        }
-        SetKeys(*this, {{Key::F3, Text::KeyRecord},
-                        {Key::F4},
-                        {Key::F5},
-                        {Key::ShiftF1},
-                        {Key::ShiftF2, deleteOrMap},
-                        {Key::ShiftF3},
-                        {Key::ShiftF4},
-                        {Key::ShiftF5}});
-        return;
-    }
-    if (measuring) {
-        return;
-    }
-    SetKeys(*this, {{Key::F1, Text::KeyMeasure},
-                    {Key::F2, Text::KeyDistance},
-                    {Key::F3, Text::KeyRecord},
-                    {Key::F4, FinishLabel()},
-                    {Key::F5, tab == SurveyTab::Target ? F5Label() : std::nullopt},
-                    {Key::ShiftF1},
-                    {Key::ShiftF2, deleteOrMap},
-                    {Key::ShiftF5}});
-    if (tab == SurveyTab::Target) {
-        const bool typed = model->GetManualDistFlag();
-        SetKeys(*this, {{Key::ShiftF3, StringC(typed ? Text::KeyBack : Text::KeyTypeDistance)}});
-        if (typed) {
-            SetKeys(*this, {{Key::ShiftF4}});
-        } else {
-            SetKeys(*this, {{Key::ShiftF4, StringC(model->GetSDShowActiveFlag() ? Text::KeyShowDistance
-                                                                                : Text::KeyShowSlopeDistance)}});
-        }
-    } else {
-        SetKeys(*this, {{Key::ShiftF3}, {Key::ShiftF4}});
+        break;
+    case SurveyPage:
+        LabelSurveyKeys(*this, *m_screen, *model, GetState() != RMZ::StateT::Idle,
+                        CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt,
+                        {.f4 = FinishLabel(), .f5 = F5Label()});
+        break;
+    default:
+        break;
     }
 }
 
@@ -285,23 +222,10 @@ void ShotSurveyControllerC::UpdateMeasKeys(RMZ::StateT state) {
     if (GetSetsModel() == nullptr) {
         return;
     }
-    using GUI::Key;
-    switch (state) {
-    case RMZ::StateT::Idle:
+    if (state == RMZ::StateT::Idle) {
         RefreshKeys();
-        break;
-    case RMZ::StateT::Measuring:
-    case RMZ::StateT::Turning:
-        SetKeys(*this, {{Key::F1, StringC(HFX::HostText::KeyStop)},
-                        {Key::F2},
-                        {Key::F3},
-                        {Key::F4},
-                        {Key::F5},
-                        {Key::ShiftF2},
-                        {Key::ShiftF3},
-                        {Key::ShiftF4},
-                        {Key::ShiftF6}});
-        break;
+    } else {
+        LabelMeasuringKeys(*this);
     }
 }
 

@@ -511,10 +511,10 @@ public:
 
     /// Unless it is there already.
     void FsIdList_Add(StringC id);
-    void FsIdList_Delete(StringC id);
-    bool FsIdList_IfMeasured(StringC id) const;
+    void FsIdList_Delete(const StringC& id);
+    bool FsIdList_IfMeasured(const StringC& id) const;
     /// Notes the identifier's trailing number under its prefix, unless a larger number is noted there.
-    void MyIdGenerator_Add(StringC id);
+    void MyIdGenerator_Add(const StringC& id);
     /// The last identifier of series `index`; false, with `id` as it was, past the last series.
     bool MyIdGenerator_GetLast(unsigned short index, StringC& id) const;
     /// The identifier after it: P099 gives P100, T9 gives T10.
@@ -603,9 +603,9 @@ public:
     bool DelAllMeasuerment();
     bool DelAllDravelMeasuerment();
     /// Deletes the observation with its technical point.
-    bool DeleteMeasurementRef(ODM::DbQVRMeasurementRefC ref);
+    bool DeleteMeasurementRef(const ODM::DbQVRMeasurementRefC& ref);
     /// Deletes every observation of the set on that face; within an open transaction, as part of it.
-    bool DeleteMeasurementRef(ODM::DbQVRMeasurementRefC ref, short setNumber, FaceKindT face);
+    bool DeleteMeasurementRef(const ODM::DbQVRMeasurementRefC& ref, short setNumber, FaceKindT face);
     /// The reading of the point in that set and face, and whether there is one.
     SDI::QVRMeasDataC SearchMeasData(ODM::DbQVRMeasurementRefC& ref, StringC pointId, short setNumber, FaceKindT face,
                                      bool& found);
@@ -643,7 +643,7 @@ public:
     void GetScaleFactor(double& factor);
     /// Lists the stations of the job that the configuration names, and the rows of the selected one.
     void SearchMeasAllStation();
-    void SearchStationMeasData(ODM::DbApplicationRefC application, ODM::DbDatabaseC* database, StaInfo station);
+    void SearchStationMeasData(const ODM::DbApplicationRefC& application, ODM::DbDatabaseC* database, StaInfo station);
     /// The blocks and rows of the newest station set-ups, the current one first; it stops at two.
     void AnalyzeJob();
 

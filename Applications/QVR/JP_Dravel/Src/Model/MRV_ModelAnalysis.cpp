@@ -151,7 +151,7 @@ void SetsModelC::SearchMeasAllStation() {
     });
 }
 
-void SetsModelC::SearchStationMeasData(ODM::DbApplicationRefC application, ODM::DbDatabaseC* database,
+void SetsModelC::SearchStationMeasData(const ODM::DbApplicationRefC& application, ODM::DbDatabaseC* database,
                                        StaInfo station) {
     Rows.clear();
     if (!Verify(database != nullptr, "0 != poDatabase")) {
@@ -252,10 +252,14 @@ void SetsModelC::AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplica
     const MeasureModeT mode = settings.GetMeasMode();
     const bool halfSets = settings.GetMeasClass() == MeasureClassT::HalfSet;
     const short oneReading = StaBlockInfo::OneReading;
-    station.nHzSets = mode == MeasureModeT::VOnly ? 0
-                      : halfSets                  ? oneReading
-                                                  : static_cast<short>(settings.GetHzSets());
-    station.nVSets = mode == MeasureModeT::HzOnly ? 0 : halfSets ? oneReading : static_cast<short>(settings.GetVSets());
+    const auto setsOf = [&](MeasureModeT without, int sets) -> short {
+        if (mode == without) {
+            return 0;
+        }
+        return halfSets ? oneReading : static_cast<short>(sets);
+    };
+    station.nHzSets = setsOf(MeasureModeT::VOnly, settings.GetHzSets());
+    station.nVSets = setsOf(MeasureModeT::HzOnly, settings.GetVSets());
 
     // A block opens on the first ordinary observation, again on the first that carries the operator and date (a new
     // day's work in the same set-up), and on the first of a run; each at most once in a set-up.

@@ -15,7 +15,6 @@ namespace MRV {
 namespace {
 
 constexpr double Turn = GEO::FullCircle;
-constexpr double OneMinute = GEO::ArcMinute;
 constexpr double OneDegree = GEO::ArcDegree;
 constexpr long long SecondsPerTurn = 1296000;
 /// Below this two directions count as one, and are not brought into a turn.
@@ -341,7 +340,7 @@ double SetsModelC::CalcDivideAve(double a, int n) {
     }
     const PackedT packed = Unpack(a);
     const long long seconds = packed.units - 40LL * packed.minutes - 6400LL * packed.degrees;
-    const auto quotient = static_cast<long long>(static_cast<double>(seconds) / n + 0.5);
+    const auto quotient = std::llround(static_cast<double>(seconds) / n);
     const double result = Pack(quotient);
     return a > 0.0 ? result + PackBias : -(result + PackBias);
 }

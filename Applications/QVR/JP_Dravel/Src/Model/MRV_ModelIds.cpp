@@ -1,6 +1,7 @@
 #include "MRV_Model.h"
 
 #include <algorithm>
+#include <compare>
 
 // Point identifiers of a numbered series: for each prefix the highest trailing number seen, and the one after it.
 
@@ -49,11 +50,13 @@ void SetsModelC::FsIdList_Add(StringC id) {
     }
 }
 
-void SetsModelC::FsIdList_Delete(StringC id) { std::erase(FsIdList, id); }
+void SetsModelC::FsIdList_Delete(const StringC& id) { std::erase(FsIdList, id); }
 
-bool SetsModelC::FsIdList_IfMeasured(StringC id) const { return std::ranges::find(FsIdList, id) != FsIdList.end(); }
+bool SetsModelC::FsIdList_IfMeasured(const StringC& id) const {
+    return std::ranges::find(FsIdList, id) != FsIdList.end();
+}
 
-void SetsModelC::MyIdGenerator_Add(StringC id) {
+void SetsModelC::MyIdGenerator_Add(const StringC& id) {
     IdGenEntry split = SplitId(id);
     if (split.Number.IsEmpty()) {
         return;
@@ -61,7 +64,7 @@ void SetsModelC::MyIdGenerator_Add(StringC id) {
     const auto series = std::ranges::find(IdGenerator, split.Prefix, &IdGenEntry::Prefix);
     if (series == IdGenerator.end()) {
         IdGenerator.push_back(std::move(split));
-    } else if (CompareNumbers(split.Number, series->Number) > 0) {
+    } else if (std::is_gt(CompareNumbers(split.Number, series->Number))) {
         series->Number = std::move(split.Number);
     }
 }

@@ -68,11 +68,11 @@ bool SetsModelC::DeleteOneSetReMeasMeasurementRef(int remeasNo, int setNumber) {
     });
 }
 
-bool SetsModelC::DeleteMeasurementRef(ODM::DbQVRMeasurementRefC ref) {
+bool SetsModelC::DeleteMeasurementRef(const ODM::DbQVRMeasurementRefC& ref) {
     return InJob(OnDbError::Tell, [&ref](ODM::DbDatabaseC&) { DeleteObservation(ref); });
 }
 
-bool SetsModelC::DeleteMeasurementRef(ODM::DbQVRMeasurementRefC /*ref*/, short setNumber, FaceKindT face) {
+bool SetsModelC::DeleteMeasurementRef(const ODM::DbQVRMeasurementRefC& /*ref*/, short setNumber, FaceKindT face) {
     const ODM::DbApplicationRefC station = GetDbApplicationRef();
     return InJob(OnDbError::Tell, [&](ODM::DbDatabaseC&) {
         if (station.IsNull()) {

@@ -69,6 +69,25 @@ StringC ConfigModelC::ConvertDataTime(double date) const {
     return StringC::Format(L"%s/%02d/%02d", year.Mid(year.GetLength() - 2, 2), parts.month, parts.day);
 }
 
+int ConfigModelC::GetDegMinSec(double radians, int& degrees, int& minutes, int& seconds) {
+    const GEO::DegMinSecT split =
+        GEO::SplitDegrees(GEO::ConvertRadiansToUnit(GEO::NormalizeAngle(radians), GEO::UnitT::Degrees));
+    degrees = split.degrees;
+    minutes = split.minutes;
+    seconds = static_cast<int>(std::trunc(split.seconds + 0.5));
+    if (seconds == SecondsPerMinute) {
+        seconds = 0;
+        if (++minutes == MinutesPerDegree) {
+            minutes = 0;
+            ++degrees;
+        }
+    }
+    if (degrees == DegreesPerCircle && minutes == 0 && seconds == 0) {
+        degrees = 0;
+    }
+    return seconds;
+}
+
 std::string FormatAngle(double radians, int resolution) {
     if (resolution < UTL::AngleResolution::Seconds || resolution > UTL::AngleResolution::RoundedSeconds) {
         return {};

@@ -69,6 +69,10 @@ public:
     std::string GetStrDistance(double metres) const;
     /// "yy/mm/dd" of a host date.
     StringC ConvertDataTime(double date) const;
+    /// Whole degrees, minutes and seconds of an angle in radians, whatever the host's angle resolution: the seconds
+    /// rounded half up and carried, 360° given as 0°. Returns the seconds. Nothing in the export needs it; it is there
+    /// for a caller that wants the parts of an angle rather than the file's text.
+    static int GetDegMinSec(double radians, int& degrees, int& minutes, int& seconds);
 
 private:
     struct DataT {

@@ -56,41 +56,44 @@ RecordT ReadRecord(const MRV::ObservationT& observation) {
 
 } // namespace
 
-bool WriteJob(const ConfigModelC& config, FileWriterC& writer) {
+bool WriteJob(const ConfigModelC& config, FileWriterC& writer, UTL::SourceT where) {
     writer.Begin();
     // The set-up being read, so that what was read of it still goes out after a database error.
     std::optional<SetupT> setup;
     std::vector<RecordT> records;
-    const bool read = MRV::InJob(config.GetJob(), MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-        const ODM::DbApplTypeFilterC types({MRV::ApplicationType::OtherSets, MRV::ApplicationType::Station});
-        for (auto found =
-                 ODM::DbApplicationFinderC(database).Find(types, ODM::DbApplicationSortCriterionC::OldestFirst);
-             found.IsValid(); found.Next()) {
-            const ODM::DbApplicationRefC application = found.GetRef();
-            if (application.IsNull()) {
-                AssertionFailed("false");
-                break;
+    const bool read = MRV::InJob(
+        config.GetJob(), MRV::OnDbError::Tell,
+        [&](ODM::DbDatabaseC& database) {
+            const ODM::DbApplTypeFilterC types({MRV::ApplicationType::OtherSets, MRV::ApplicationType::Station});
+            for (auto found =
+                     ODM::DbApplicationFinderC(database).Find(types, ODM::DbApplicationSortCriterionC::OldestFirst);
+                 found.IsValid(); found.Next()) {
+                const ODM::DbApplicationRefC application = found.GetRef();
+                if (application.IsNull()) {
+                    AssertionFailed("false", where);
+                    break;
+                }
+                const int type = application->GetType();
+                MRV::DbMRVApplSettingAccessorC settings;
+                settings.SetGenericResult(application.GetGenericResult());
+                setup = ReadSetup(type, settings, config);
+                records.clear();
+                // Other programs' sets keep their observations in class 32, this plug-in's stations in class 33.
+                const MRV::PointChoiceT points{type == MRV::ApplicationType::Station
+                                                   ? SDI::CoordinateClassT::MeasuredInSetup
+                                                   : SDI::CoordinateClassT::Measured};
+                MRV::ForEachObservation(
+                    database, application,
+                    [&](const MRV::ObservationT& observation) {
+                        records.push_back(ReadRecord(observation));
+                        return MRV::Walk::On;
+                    },
+                    points, where);
+                writer.WriteSetup(*setup, records);
+                setup.reset();
             }
-            const int type = application->GetType();
-            MRV::DbMRVApplSettingAccessorC settings;
-            settings.SetGenericResult(application.GetGenericResult());
-            setup = ReadSetup(type, settings, config);
-            records.clear();
-            // Other programs' sets keep their observations in class 32, this plug-in's stations in class 33.
-            const MRV::PointChoiceT points{type == MRV::ApplicationType::Station
-                                               ? SDI::CoordinateClassT::MeasuredInSetup
-                                               : SDI::CoordinateClassT::Measured};
-            MRV::ForEachObservation(
-                database, application,
-                [&](const MRV::ObservationT& observation) {
-                    records.push_back(ReadRecord(observation));
-                    return MRV::Walk::On;
-                },
-                points);
-            writer.WriteSetup(*setup, records);
-            setup.reset();
-        }
-    });
+        },
+        where);
     if (!read && setup) {
         writer.WriteSetup(*setup, records);
     }

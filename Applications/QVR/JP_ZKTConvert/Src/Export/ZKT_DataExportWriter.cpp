@@ -53,13 +53,14 @@ void FileWriterC::Begin() {
 
 void FileWriterC::End() { Emit(ZLine(), false); }
 
-bool FileWriterC::TakeBText(const SetupT& setup, const StringC& observer, std::string& text) {
+bool FileWriterC::TakeBText(const SetupT& setup, const StringC& observer, std::string& text) const {
     text = BText(m_config.GetSelectedJobName(), setup.backSight, setup.foreSight, observer, setup.date);
-    if (text == m_lastBText) {
-        return false;
-    }
+    return text != m_lastBText;
+}
+
+void FileWriterC::EmitB(const std::string& text) {
+    Emit(BLine(text));
     m_lastBText = text;
-    return true;
 }
 
 FLineT FileWriterC::Observation(const RecordT& record, bool distanceUsable, int setNumber) const {
@@ -150,7 +151,7 @@ void FileWriterC::WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>
 
         const auto writeGroup = [&](bool withB, bool withE) {
             if (withB && bChanged) {
-                Emit(BLine(bText));
+                EmitB(bText);
             }
             Emit(cLine);
             Emit(dLine);
@@ -161,7 +162,7 @@ void FileWriterC::WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>
         if (state.headerPending && record.halfSetNumber == 0) {
             if (halfSets) {
                 if (bChanged) {
-                    Emit(BLine(bText));
+                    EmitB(bText);
                 }
             } else {
                 writeGroup(true, true);
@@ -221,7 +222,7 @@ void FileWriterC::WriteShotsSetup(const SetupT& setup, const std::vector<RecordT
         const bool bChanged = TakeBText(setup, setup.observer, bText);
         if (headerPending) {
             if (bChanged) {
-                Emit(BLine(bText));
+                EmitB(bText);
             }
             Emit(CLine(record.group));
             Emit(DLine(station));

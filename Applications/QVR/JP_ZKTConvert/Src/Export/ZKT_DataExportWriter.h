@@ -77,13 +77,16 @@ private:
     void WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>& records, bool fromStation);
     void WriteShotsSetup(const SetupT& setup, const std::vector<RecordT>& records);
     FLineT Observation(const RecordT& record, bool distanceUsable, int setNumber) const;
-    /// The B text of a record, and whether it differs from the one before it in the file.
-    bool TakeBText(const SetupT& setup, const StringC& observer, std::string& text);
+    /// The B text of a record, and whether it differs from the last B line in the file: a text that a record brought
+    /// while no group was written has not reached the reader.
+    bool TakeBText(const SetupT& setup, const StringC& observer, std::string& text) const;
+    void EmitB(const std::string& text);
 
     const ConfigModelC& m_config;
     SinkT m_sink;
     ProgressT m_progress;
     int m_count = 0;
+    /// Of the last B line written.
     std::string m_lastBText;
 };
 

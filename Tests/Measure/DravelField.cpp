@@ -1,0 +1,260 @@
+// Radial shots observed by keys from the station's page, and what the job and the exported file then hold, checked
+// against the geometry of the scene.
+
+#include "Book.h"
+#include "Field.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using testing::HasSubstr;
+
+/// The site of Examples/radial.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north
+/// and the circle reads 0 on it, so a face I direction is the azimuth.
+struct SiteT {
+    double x, y, h;
+};
+constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
+const std::map<std::string, SiteT> Scene = {
+    {"BS", {1120.000, 2000.000, 52.100}}, {"P1", {1040.000, 2030.000, 51.000}}, {"D1", {1010.000, 2010.000, 51.000}},
+    {"D2", {980.000, 1990.000, 50.000}},  {"D3", {1000.000, 1975.000, 51.550}}, {"D4", {1030.000, 1960.000, 52.000}},
+};
+constexpr double Millimetre = 0.001;
+/// What the example types for D3, which stands level with the axis.
+constexpr double TypedD3 = 25.0;
+
+double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
+double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.y - Axis.y), to.h - Axis.h); }
+double Slope(const SiteT& to) { return std::hypot(to.x - Axis.x, to.y - Axis.y, to.h - Axis.h); }
+
+std::string Utf8(const StringC& text) { return text.ToUtf8(); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ReadExample(const std::string& name) {
+    return ReadFile(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
+}
+
+/// Radians of a ZKT angle "D.MMSS".
+double FromDms(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
+               std::stoi(text.substr(point + 3, 2)));
+}
+
+/// The observation lines ("F") of each station ("D") of a ZKT file, split at the commas.
+std::vector<std::vector<std::vector<std::string>>> ZktStations(const std::string& file) {
+    std::vector<std::vector<std::vector<std::string>>> stations;
+    std::istringstream lines(file);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) {
+            fields.push_back(field);
+        }
+        if (fields.empty()) {
+            continue;
+        }
+        if (fields[0] == "D") {
+            stations.emplace_back();
+        } else if (fields[0] == "F" && !stations.empty()) {
+            stations.back().push_back(fields);
+        }
+    }
+    return stations;
+}
+
+class DravelField : public FieldTest {
+protected:
+    /// ST1 set up and oriented on BS, its first round with P1 stored, at the station's page.
+    void OrientedStation() {
+        const std::string example = ReadExample("radial.script");
+        Do(example.substr(0, example.find("# The radial shots")));
+    }
+    /// The station's radial shots, with one or two distance shots each.
+    void EnterRadialShots(int shots) {
+        Do("key F2\nexpect \"Distance shots\"\nchoose Shots " + std::to_string(shots) +
+           "\nkey F1\nexpect \"Radial shots\"");
+    }
+};
+
+TEST_F(DravelField, TheExampleKeepsExactlyThePointsLeftStandingWithTheScenesValues) {
+    Do(ReadExample("radial.script"));
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    const StoredSetupT& radial = job[1];
+    EXPECT_EQ(radial.settings.GetMeasClass(), MRV::MeasureClassT::HalfSet);
+    EXPECT_EQ(radial.settings.GetSDSets(), 2);
+    EXPECT_EQ(radial.settings.GetForsightPtNum(), 5);
+    EXPECT_GT(radial.settings.GetEndTime(), 0.0);
+
+    // The back sight's distance was measured at the station, and the export is to use it.
+    EXPECT_TRUE(radial.observations.at(0).result.GetbBackSight());
+    const char* const kept[] = {"BS", "D1", "D2", "D3", "D4"};
+    ASSERT_EQ(radial.observations.size(), std::size(kept));
+    for (short k = 0; k < static_cast<short>(std::size(kept)); ++k) {
+        const MRV::ObservationT& stored = radial.observations[static_cast<std::size_t>(k)];
+        const std::string id = kept[k];
+        SCOPED_TRACE(id);
+        const SiteT& at = Scene.at(id);
+        const MRV::DbMRVMeasurementResultAccessorC& result = stored.result;
+        EXPECT_EQ(Utf8(stored.pointId), id);
+        EXPECT_EQ(result.GetForsightNo(), k + 1);
+        EXPECT_EQ(result.GetSetsNumber(), MRV::SetNumber::HalfSet);
+        EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(at))), 1.5);
+        if (id == "D3") {
+            // Typed: taken as level, at the typed distance.
+            EXPECT_TRUE(result.GetManualDistInputFlag());
+            EXPECT_NEAR(stored.reading.GetSlopeDistance(), TypedD3, Millimetre);
+            EXPECT_NEAR(stored.reading.GetV(), GEO::Pi / 2.0, 1e-9);
+            continue;
+        }
+        EXPECT_FALSE(result.GetManualDistInputFlag());
+        EXPECT_LT(std::abs(SecondsApart(stored.reading.GetV(), Zenith(at))), 1.5);
+        EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(at), Millimetre);
+        EXPECT_TRUE(result.GetbSD1());
+        EXPECT_NEAR(result.GetdSD1(), Slope(at), Millimetre);
+    }
+
+    const auto stations = ZktStations(ReadFile(DataFolder() / "internal" / "data" / "radial.ZKT"));
+    ASSERT_EQ(stations.size(), 2U);
+    ASSERT_EQ(stations[1].size(), std::size(kept));
+    for (std::size_t k = 0; k < std::size(kept); ++k) {
+        const std::vector<std::string>& line = stations[1][k];
+        SCOPED_TRACE(kept[k]);
+        ASSERT_GE(line.size(), 8U);
+        EXPECT_EQ(line[1], kept[k]);
+        const SiteT& at = Scene.at(kept[k]);
+        EXPECT_LT(std::abs(SecondsApart(FromDms(line[5]), Azimuth(at))), 1.5);
+        EXPECT_NEAR(std::stod(line[7]), std::string(kept[k]) == "D3" ? TypedD3 : Slope(at), Millimetre);
+    }
+}
+
+TEST_F(DravelField, WithOneShotEachNoFirstDistanceIsKept) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nkey F2\nkey F3\nexpect \"Point D2 "
+       "stored\"");
+    const StoredSetupT radial = ReadJob().back();
+    EXPECT_EQ(radial.settings.GetSDSets(), 1);
+    ASSERT_EQ(radial.observations.size(), 3U);
+    for (const MRV::ObservationT& stored : radial.observations) {
+        SCOPED_TRACE(Utf8(stored.pointId));
+        EXPECT_FALSE(stored.result.GetbSD1());
+        EXPECT_EQ(stored.result.GetdSD1(), 0.0);
+        EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(Scene.at(Utf8(stored.pointId))), Millimetre);
+    }
+}
+
+TEST_F(DravelField, NothingIsStoredWithoutAMeasuredOrTypedDistance) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    // Nor is a typed distance that was never typed stored as one.
+    Do("key SHIFT+F3\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    Do("key F1\nexpect \"Measure a distance first.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+}
+
+TEST_F(DravelField, OfTwoPointsOfOneNameTheLastIsTakenBackAlsoAfterComingBack) {
+    OrientedStation();
+    EnterRadialShots(2);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D1\nkey F1");
+    Do("key F4\nexpect \"Station and targets\"\nkey F2\nexpect \"Radial shots\"");
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: D1\"");
+    std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    // The one on D1 stays: the one on D2 is gone.
+    EXPECT_LT(std::abs(SecondsApart(radial[1].reading.GetHz(), Azimuth(Scene.at("D1")))), 1.5);
+    Do("set \"Point ID\" D2\nkey F1\nexpect \"Point D2 stored\"");
+    radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 3U);
+    EXPECT_EQ(radial[2].result.GetForsightNo(), 3);
+    EXPECT_EQ(Utf8(radial[2].pointId), "D2");
+}
+
+TEST_F(DravelField, ASecondStationStartsARadialShotStationOfItsOwn) {
+    OrientedStation();
+    EnterRadialShots(2);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey F4\nexpect \"Station and targets\"");
+    Do(R"(key F4
+expect Station
+set "Station ID" ST2
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+expect "Point BS stored"
+key F5
+expect "Station and targets")");
+    // The choice of shots is the new station's own again.
+    EnterRadialShots(1);
+    Do("aim D2\nset \"Point ID\" D2\nkey F1\nexpect \"Point D2 stored\"\nkey F4");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 4U);
+    const StoredSetupT& radial = job.back();
+    EXPECT_EQ(Utf8(radial.settings.GetStationID()), "ST2");
+    EXPECT_EQ(radial.settings.GetSDSets(), 1);
+    ASSERT_EQ(radial.observations.size(), 2U);
+    EXPECT_EQ(radial.observations[1].result.GetForsightNo(), 2);
+    EXPECT_EQ(Utf8(radial.observations[1].pointId), "D2");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DravelField, WithoutTheStationsBackSightInTheJobNothingIsMadeAndTheObserverIsTold) {
+    OrientedStation();
+    // The back sight's record is lost from the job, as by an office tool.
+    Call([] {
+        MRV::InJob(MRV::OnDbError::Tell, [](ODM::DbDatabaseC& database) {
+            MRV::ForEachStation(database, ODM::DbApplicationSortCriterionC::OldestFirst,
+                                [&](const ODM::DbApplicationRefC& station, MRV::DbMRVApplSettingAccessorC&) {
+                                    MRV::ForEachObservation(database, station, [](const MRV::ObservationT& stored) {
+                                        if (stored.result.GetForsightNo() == MRV::BackSightNo) {
+                                            MRV::DeleteObservation(stored.ref);
+                                        }
+                                        return MRV::Walk::On;
+                                    });
+                                    return MRV::Walk::On;
+                                });
+        });
+    });
+    Do("key F2\nchoose Shots 2\nkey F1\nexpect \"The job lacks the back-sight observation that this needs.\"");
+    Do("answer ok\nexpect \"Station and targets\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DravelField, AMissingPrismGivesTheAimingErrorPageWhoseKeysRetryAndTurnAimingOff) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nremove D1\nset \"Point ID\" D1\nkey F1\nexpect \"Automatic aiming found no prism.\"");
+    EXPECT_TRUE(Offers("F1") && Offers("F4") && Offers("F6"));
+    Do("key F1\nexpect \"Automatic aiming found no prism.\"");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+    // Put back, and aimed at by eye.
+    Do("target D1 1010.000 2010.000 51.000\nkey F4\nexpect \"Point ID: D1\"\naim D1\nkey F1\nexpect \"Point D1 "
+       "stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    EXPECT_NEAR(radial[1].reading.GetSlopeDistance(), Slope(Scene.at("D1")), Millimetre);
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// Half-set distance runs and RL-set runs observed by keys after a checked station, and what the job then holds,
+// checked against the geometry of the scene.
+
+#include "Book.h"
+#include "Field.h"
+#include "MSR_Instrument.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using testing::HasSubstr;
+
+/// The site of Examples/runs.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north and
+/// each run orients the circle to 0 on it, so a face I direction is the azimuth.
+struct SiteT {
+    double x, y, h;
+};
+constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
+const std::map<std::string, SiteT> Scene = {
+    {"BS", {1120.000, 2000.000, 52.100}},
+    {"P1", {1040.000, 2030.000, 51.000}},
+    {"P2", {990.000, 2075.000, 49.200}},
+    {"P3", {950.000, 1960.000, 50.300}},
+};
+constexpr double Millimetre = 0.001;
+
+double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
+double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.y - Axis.y), to.h - Axis.h); }
+double Slope(const SiteT& to) { return std::hypot(to.x - Axis.x, to.y - Axis.y, to.h - Axis.h); }
+
+std::string Utf8(const StringC& text) { return text.ToUtf8(); }
+
+std::string ReadExample(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// One stored observation of a run, as the field book has it: the prism it was taken on and what it must carry.
+struct ShotT {
+    const char* id;
+    const char* prism;
+    int face;
+    short targetNo;
+};
+
+/// Checks the run's observations in storing order: identifier, face, numbers and the readings the scene gives.
+void ExpectRun(const StoredSetupT& run, std::initializer_list<ShotT> book, int setNumber) {
+    ASSERT_EQ(run.observations.size(), book.size());
+    std::size_t index = 0;
+    for (const ShotT& shot : book) {
+        const MRV::ObservationT& stored = run.observations[index++];
+        SCOPED_TRACE(std::string(shot.id) + " face " + std::to_string(shot.face));
+        const SiteT& at = Scene.at(shot.prism);
+        EXPECT_EQ(Utf8(stored.pointId), shot.id);
+        EXPECT_EQ(stored.result.GetSetsNumber(), setNumber);
+        EXPECT_EQ(stored.result.GetForsightNo(), shot.targetNo);
+        EXPECT_EQ(stored.result.GetMeasStatus(), MRV::MeasureStatusT::Observed);
+        const bool faceI = shot.face == 1;
+        const double hz = faceI ? Azimuth(at) : Azimuth(at) + GEO::Pi;
+        const double v = faceI ? Zenith(at) : GEO::FullCircle - Zenith(at);
+        EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), hz)), 1.5);
+        if (!stored.result.GetManualDistInputFlag()) {
+            EXPECT_LT(std::abs(SecondsApart(stored.reading.GetV(), v)), 1.5);
+        }
+    }
+}
+
+class HalfField : public FieldTest {
+protected:
+    /// Without the motor the observer turns the telescope to the face that the notice asks for and aims at the prism.
+    void TurnByHand(const std::string& prism) {
+        for (int turn = 0; turn < 2 && IsBoxOpen(); ++turn) {
+            const std::string screen = Screen();
+            ASSERT_THAT(screen, HasSubstr("Turn the telescope"));
+            Do(std::string(screen.find("face II") != std::string::npos ? "face 2" : "face 1") + "\naim " + prism +
+               "\nanswer ok");
+        }
+    }
+
+    /// ST1 in class 1 with its first round of BS, P1 and P2, both sets walked by the instrument, at the set checks.
+    void CheckedStation() {
+        const std::string example = ReadExample("runs.script");
+        Do(example.substr(0, example.find("# The RL-set run")));
+        Do("expect \"Set checks\"");
+    }
+};
+
+TEST_F(HalfField, TheExampleStoresEachRunUnderItsSetNumberRunNumberAndTargets) {
+    Do(ReadExample("runs.script"));
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 3U);
+
+    const StoredSetupT& rl = job[1];
+    EXPECT_EQ(rl.settings.GetMeasClass(), MRV::MeasureClassT::RLSet);
+    EXPECT_EQ(rl.settings.GetHzSets(), 1);
+    EXPECT_EQ(rl.settings.GetSDSets(), 1);
+    EXPECT_EQ(rl.settings.GetForsightPtNum(), 3);
+    // The back sight in both faces as the station stored it, then the odd target face I first and the even one face
+    // II first.
+    ExpectRun(rl,
+              {{"BS", "BS", 1, 1},
+               {"BS", "BS", 2, 1},
+               {"R1", "P1", 1, 2},
+               {"R1", "P1", 2, 2},
+               {"R2", "P2", 2, 3},
+               {"R2", "P2", 1, 3}},
+              MRV::SetNumber::RLSet);
+    for (const MRV::ObservationT& stored : rl.observations) {
+        EXPECT_EQ(stored.result.GetRLSetNo(), 1);
+        const bool faceI = stored.reading.GetV() < GEO::Pi;
+        // One shot a pointing: the first distance is kept in face I, where two are taken.
+        EXPECT_EQ(stored.result.GetbSD1(), faceI) << Utf8(stored.pointId);
+    }
+
+    const StoredSetupT& half = job[2];
+    EXPECT_EQ(half.settings.GetMeasClass(), MRV::MeasureClassT::HalfSet);
+    EXPECT_EQ(half.settings.GetSDSets(), 2);
+    // Kept by Esc: the back sight and three targets, and when the run ended.
+    EXPECT_EQ(half.settings.GetForsightPtNum(), 4);
+    EXPECT_GT(half.settings.GetEndTime(), half.settings.GetStartTime());
+    ExpectRun(half, {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}, {"H3", "P3", 1, 4}},
+              MRV::SetNumber::HalfSet);
+    for (const MRV::ObservationT& stored : half.observations) {
+        EXPECT_EQ(stored.result.GetHalfSetNo(), 1);
+    }
+    const MRV::DbMRVMeasurementResultAccessorC& h1 = half.observations[1].result;
+    EXPECT_EQ(Utf8(h1.GetstrCommentC()), "Fence post");
+    EXPECT_TRUE(h1.GetbSD1());
+    EXPECT_NEAR(h1.GetdSD1(), Slope(Scene.at("P1")), Millimetre);
+    EXPECT_NEAR(half.observations[2].reading.GetSlopeDistance(), Slope(Scene.at("P2")), Millimetre);
+    EXPECT_TRUE(half.observations[2].result.GetbSD1());
+    const MRV::ObservationT& typed = half.observations[3];
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), 80.0, Millimetre);
+    EXPECT_FALSE(half.observations[1].result.GetManualDistInputFlag());
+}
+
+TEST_F(HalfField, AfterTheRunsTheNextStationStartsCleanWithTheObserversClassAndCounts) {
+    Do(ReadExample("runs.script"));
+    Do("key F1");
+    while (IsBoxOpen()) {
+        Do("answer ok");
+    }
+    Do(R"(expect Station
+set "Station ID" ST2
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+aim P1
+set "Point ID" P1
+key F1
+expect "Point P1 stored"
+key F5
+key F1
+expect "Set checks"
+key F5
+answer yes
+key F1
+aim P2
+set "Point ID" H9
+key F1
+expect "Point H9 stored")");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 5U);
+    const StoredSetupT& station = job[3];
+    EXPECT_EQ(Utf8(station.settings.GetStationID()), "ST2");
+    EXPECT_EQ(station.settings.GetMeasClass(), MRV::MeasureClassT::Class1);
+    EXPECT_EQ(station.settings.GetHzSets(), 2);
+    EXPECT_EQ(station.settings.GetSDSets(), 2);
+    // The station's first run, numbered from 1, its first target after the back sight.
+    const StoredSetupT& run = job[4];
+    ASSERT_EQ(run.observations.size(), 2U);
+    EXPECT_EQ(run.observations[1].result.GetHalfSetNo(), 1);
+    EXPECT_EQ(run.observations[1].result.GetForsightNo(), 2);
+    EXPECT_EQ(Utf8(run.observations[0].pointId), "BS");
+}
+
+class RLRunByMotor : public HalfField, public testing::WithParamInterface<bool> {};
+
+TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
+    CheckedStation();
+    if (!GetParam()) {
+        Do("instrument motor no");
+    }
+    Do("key F6\nanswer yes\nchoose Shots 2\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"RL-set run\"\naim P1\nset \"Point ID\" R1\nkey F1");
+    TurnByHand("P1");
+    Do("expect \"Point R1 stored\"\naim P2\nkey F1");
+    TurnByHand("P2");
+    Do("expect \"Point R2 stored\"\nkey F4\nanswer yes\nexpect \"Set checks\"");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    ExpectRun(job[1],
+              {{"BS", "BS", 1, 1},
+               {"BS", "BS", 2, 1},
+               {"R1", "P1", 1, 2},
+               {"R1", "P1", 2, 2},
+               {"R2", "P2", 2, 3},
+               {"R2", "P2", 1, 3}},
+              MRV::SetNumber::RLSet);
+    // Two shots on every pointing.
+    for (const MRV::ObservationT& stored : job[1].observations) {
+        EXPECT_TRUE(stored.result.GetbSD1()) << Utf8(stored.pointId);
+    }
+}
+
+TEST_F(HalfField, AHalfSetRunWithoutTheMotorTurnsByHandOnlyToTheBackSight) {
+    CheckedStation();
+    Do("instrument motor no\nkey F5\nanswer yes\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    EXPECT_FALSE(IsBoxOpen());
+    Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motor, RLRunByMotor, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Motor" : "ByHand"; });
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, TwoShotsThatDifferByTheToleranceAreOfferedAgainAndNothingOfTheFirstTryIsStored) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Half-set run\"\naim P1\nset \"Point ID\" H1");
+    // A distance meter this unsteady gives two shots far further apart than the class's 20 mm.
+    Do("instrument distance-noise 100\ninstrument seed 7\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("expect \"The two distances differ too much. Measure again?\"\nanswer yes");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U) << "the back sight alone";
+    // Steady again, the two shots agree and the second try is stored: its shots, nothing of the first.
+    Do("instrument distance-noise 0\nkey F1\nexpect \"Point H1 stored\"");
+    const std::vector<MRV::ObservationT> run = ReadJob().back().observations;
+    ASSERT_EQ(run.size(), 2U);
+    const double slope = Slope(Scene.at("P1"));
+    EXPECT_NEAR(run[1].reading.GetSlopeDistance(), slope, Millimetre);
+    EXPECT_TRUE(run[1].result.GetbSD1());
+    EXPECT_NEAR(run[1].result.GetdSD1(), slope, Millimetre);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, AnRLSetRunNeedsTheBackSightInBothFacesAndMakesNothingWithoutIt) {
+    // The first round alone has the back sight in face I only.
+    const std::string example = ReadExample("runs.script");
+    Do(example.substr(0, example.find("key F3\nexpect \"Measure sets\"")));
+    Do("expect \"Set checks\"\nkey F6\nanswer yes\nkey F1");
+    Do("expect \"The job lacks the back-sight observation that this needs.\"\nanswer ok\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+    // A half-set run needs face I alone.
+    Do("key ESC\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"Half-set run\"");
+    EXPECT_EQ(ReadJob().size(), 2U);
+}
+
+TEST_F(HalfField, TakingBackAnObservationTakesItsRecordRowAndTargetTogether) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\naim P2\nkey F1\nexpect \"Point H2 stored\"");
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer no");
+    EXPECT_EQ(ReadJob().back().observations.size(), 3U);
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: H2\"");
+    EXPECT_EQ(ReadJob().back().observations.size(), 2U);
+    // Measured again, H2 is the run's third target once more.
+    Do("key F1\nexpect \"Point H2 stored\"");
+    const std::vector<MRV::ObservationT> run = ReadJob().back().observations;
+    ASSERT_EQ(run.size(), 3U);
+    EXPECT_EQ(Utf8(run[2].pointId), "H2");
+    EXPECT_EQ(run[2].result.GetForsightNo(), 3);
+    // Both taken back, one after the other, down to the back sight, which stays.
+    Do("key SHIFT+F2\nanswer yes\nkey SHIFT+F2\nanswer yes");
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+}
+
+TEST_F(HalfField, LeavingTheDistanceStepRetiresOnlyARunThatWasStartedAndNotFinished) {
+    CheckedStation();
+    // A kept half-set run stays when the distance step is left afterwards.
+    Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"");
+    ASSERT_EQ(ReadJob().size(), 2U);
+    EXPECT_EQ(ReadJob().back().observations.size(), 2U);
+}
+
+TEST_F(HalfField, LeavingTheDistanceStepBeforeAStartKeepsTheFinishedRun) {
+    CheckedStation();
+    Do("key F6\nanswer yes\nkey F1\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key F4\nanswer yes\nexpect \"Set checks\"\nkey F5\nanswer yes\nexpect \"Distance shots\"\nkey ESC");
+    Do("expect \"Set checks\"");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    EXPECT_EQ(job.back().observations.size(), 4U);
+}
+
+TEST_F(HalfField, AnRLSetRunLeftUnfinishedIsGivenUp) {
+    CheckedStation();
+    Do("key F6\nanswer yes\nkey F1\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Distance shots\"");
+    EXPECT_TRUE(ReadJob().back().observations.empty());
+    Do("key ESC\nexpect \"Set checks\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, WhereTheObserverTurnsTheTelescopeTheRunWaitsForFaceIBeforeAnythingIsMade) {
+    Do(R"(target BS 1120.000 2000.000 52.100
+target P1 1040.000 2030.000 51.000
+station 1000.000 2000.000 51.550
+start 17387
+key ESC
+set Class yes
+key F1
+choose Class 1
+choose Type 3
+key F1
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+expect "Point BS stored"
+aim P1
+set "Point ID" P1
+key F1
+expect "Point P1 stored"
+key F5
+key F1
+expect "Set checks")");
+    Call([] {
+        MSR::FacadeC settings;
+        settings.Read();
+        settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::Off);
+        settings.Commit();
+    });
+    Do("face 2\naim BS\nkey F5\nanswer yes\nkey F1\nexpect \"Change to face I.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().size(), 1U);
+    Do("face 1\naim BS\nkey F1\nexpect \"Half-set run\"");
+    EXPECT_EQ(ReadJob().size(), 2U);
+}
+
+} // namespace
