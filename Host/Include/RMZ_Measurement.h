@@ -131,7 +131,6 @@ public:
     // Notices for a host with threads and a record display of its own.
     void LockInstrument(bool /*released*/) {}
     void SetRecordsWritten(bool /*written*/) {}
-    void OnRecordStored() {}
     void Forward(int /*a*/, int /*b*/) {}
 
     /// Pending for any key while the instrument is at work. OnBusyKey then aborts for F1 and passes over the others.
