@@ -196,21 +196,44 @@ const ODM::DbApplicationRefC& StationOf(const StringC& job) {
 
 // ---- the benchmarks
 
-void BareCommit(benchmark::State& state) {
-    BareTableC table;
-    double hz = 0.0;
-    for (auto _ : state) {
-        table.Insert(hz += 0.001);
-    }
+/// The seconds that the work took.
+template <class Work>
+double Timed(const Work& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void StoreObservation(benchmark::State& state, const wchar_t* job) {
-    const ODM::DbApplicationRefC station = StationOf(job);
-    HOST::JobStore::SelectJob(job);
+/// The counters of StoreInTurns: seconds of each kind of commit.
+constexpr const char* BareCounter = "bare";
+constexpr const char* EmptyCounter = "empty";
+constexpr const char* LargeCounter = "large";
+
+/// A bare durable commit, an observation stored in the empty job and one in the large job, in turns, so that the
+/// disk's wandering pace weighs on all three alike. Each one's mean goes to a counter of its own.
+void StoreInTurns(benchmark::State& state) {
+    BareTableC table;
+    const ODM::DbApplicationRefC inEmpty = StationOf(EmptyJob);
+    const ODM::DbApplicationRefC inLarge = StationOf(LargeJob);
+    double bare = 0.0;
+    double empty = 0.0;
+    double large = 0.0;
     int index = 0;
     for (auto _ : state) {
-        Bench::StoreObservation(station, index++ % Bench::ObservationsPerStation);
+        const int observation = index++ % Bench::ObservationsPerStation;
+        const double bareOne = Timed([&] { table.Insert(observation * 0.001); });
+        HOST::JobStore::SelectJob(EmptyJob);
+        const double emptyOne = Timed([&] { Bench::StoreObservation(inEmpty, observation); });
+        HOST::JobStore::SelectJob(LargeJob);
+        const double largeOne = Timed([&] { Bench::StoreObservation(inLarge, observation); });
+        state.SetIterationTime(bareOne + emptyOne + largeOne);
+        bare += bareOne;
+        empty += emptyOne;
+        large += largeOne;
     }
+    state.counters[BareCounter] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
+    state.counters[EmptyCounter] = benchmark::Counter(empty, benchmark::Counter::kAvgIterations);
+    state.counters[LargeCounter] = benchmark::Counter(large, benchmark::Counter::kAvgIterations);
 }
 
 void ScanJob(benchmark::State& state, const wchar_t* job) {
@@ -260,9 +283,20 @@ public:
             const bool figure = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.iterations > 0;
             if (figure) {
                 m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                for (const auto& [counter, value] : run.counters) {
+                    m_counters[{run.run_name.function_name, counter}] = value.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    double Counter(const std::string& name, const std::string& counter) const {
+        const auto found = m_counters.find({name, counter});
+        if (found == m_counters.end()) {
+            throw std::runtime_error("no counter " + counter + " for " + name);
+        }
+        return found->second;
     }
 
     double Seconds(const std::string& name) const {
@@ -275,6 +309,7 @@ public:
 
 private:
     std::map<std::string, double> m_seconds;
+    std::map<std::pair<std::string, std::string>, double> m_counters;
 };
 
 /// The highest resident memory of a child that exports the job in a host of its own, in bytes.
@@ -328,18 +363,13 @@ int RunBench(const fs::path& program, const fs::path& data, int argc, char** arg
                   << " s\n";
     }
 
-    // A durable commit waits for the disk, whose pace wanders: each of these runs three times.
+    // A durable commit waits for the disk, whose pace wanders: the turns run three times over.
     constexpr int DiskRepetitions = 3;
-    benchmark::RegisterBenchmark("bare durable commit", BareCommit)
-        ->UseRealTime()
+    const char* const store = "store in turns";
+    benchmark::RegisterBenchmark(store, StoreInTurns)
+        ->UseManualTime()
         ->Repetitions(DiskRepetitions)
         ->ReportAggregatesOnly(true);
-    for (const auto& [name, job] : {std::pair{"store/empty job", EmptyJob}, {"store/large job", LargeJob}}) {
-        benchmark::RegisterBenchmark(name, StoreObservation, job)
-            ->UseRealTime()
-            ->Repetitions(DiskRepetitions)
-            ->ReportAggregatesOnly(true);
-    }
     benchmark::RegisterBenchmark("scan/large job", ScanJob, LargeJob)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("export/large job", ExportJob, LargeJob)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("export/ten times the large job", ExportJob, HugeJob)
@@ -376,9 +406,9 @@ int RunBench(const fs::path& program, const fs::path& data, int argc, char** arg
 
     std::vector<FigureT> figures = {
         {"storing an observation, to a bare one-row durable commit",
-         collector.Seconds("store/empty job") / collector.Seconds("bare durable commit"), 3.0, "x"},
+         collector.Counter(store, EmptyCounter) / collector.Counter(store, BareCounter), 3.0, "x"},
         {"storing in the large job, to storing in an empty job",
-         collector.Seconds("store/large job") / collector.Seconds("store/empty job"), 1.5, "x"},
+         collector.Counter(store, LargeCounter) / collector.Counter(store, EmptyCounter), 1.5, "x"},
         {"exporting the large job, to a plain scan printing the same rows",
          collector.Seconds("export/large job") / collector.Seconds("scan/large job"), 3.0, "x"},
         {"exporting ten times the large job, to exporting the large job",

@@ -128,6 +128,17 @@ int ColumnsOf(wchar_t character) {
     return columns < 0 ? 1 : columns;
 }
 
+int ColumnsOf(const std::wstring& text) {
+    int columns = 0;
+    for (const wchar_t character : text) {
+        columns += ColumnsOf(character);
+    }
+    return columns;
+}
+
+/// Between the columns of a table.
+constexpr const wchar_t* ColumnGap = L"  ";
+
 /// Draws at most `width` columns of the text, so that wide characters line up, and fills the rest with blanks.
 void Put(int row, int column, int width, const std::wstring& text, attr_t attributes = A_NORMAL) {
     if (width <= 0) {
@@ -339,7 +350,13 @@ private:
             if (const auto functionKey = FunctionKeyOf(static_cast<int>(key))) {
                 Report(Screen::PressKey(*functionKey));
             } else if (key == KEY_UP || key == KEY_DOWN) {
-                MoveCursor(key == KEY_UP ? -1 : 1);
+                const int step = key == KEY_UP ? -1 : 1;
+                // A page that only shows, such as a list of readings, scrolls instead.
+                if (EditableLines(Screen::Capture()).empty()) {
+                    m_scroll = step < 0 && m_scroll == 0 ? 0 : m_scroll + step;
+                } else {
+                    MoveCursor(step);
+                }
             } else if (key == KEY_LEFT || key == KEY_RIGHT) {
                 StepList(key == KEY_LEFT ? -1 : 1);
             } else if (key == KEY_ENTER) {
@@ -493,16 +510,24 @@ private:
         }
         Put(1, 0, pageWidth, tabs, A_BOLD);
 
-        DrawPage(view, 2, rows - 5, pageWidth);
-        if (panel) {
-            DrawInstrument(1, pageWidth + 1, rows - 4);
-        }
-        Put(rows - 3, 0, columns, m_message.empty() ? view.status.GetWide() : m_message, A_BOLD);
-        std::wstring keys;
+        // A walk offers more keys than 80 columns hold: the bar then takes a second row from the page.
+        std::vector<std::wstring> keyRows(1);
         for (const Screen::KeyLabelT& label : view.keys) {
-            keys += StringC::FromUtf8(KeyName(label.key)).GetWide() + L" " + label.label.GetWide() + L"  ";
+            const std::wstring key = StringC::FromUtf8(KeyName(label.key)).GetWide() + L" " + label.label.GetWide();
+            if (!keyRows.back().empty() && ColumnsOf(keyRows.back() + key) > columns) {
+                keyRows.emplace_back();
+            }
+            keyRows.back() += key + L"  ";
         }
-        Put(rows - 2, 0, columns, keys, A_REVERSE);
+        const int extraRows = static_cast<int>(keyRows.size()) - 1;
+        DrawPage(view, 2, rows - 5 - extraRows, pageWidth);
+        if (panel) {
+            DrawInstrument(1, pageWidth + 1, rows - 4 - extraRows);
+        }
+        Put(rows - 3 - extraRows, 0, columns, m_message.empty() ? view.status.GetWide() : m_message, A_BOLD);
+        for (std::size_t row = 0; row < keyRows.size(); ++row) {
+            Put(rows - 2 - extraRows + static_cast<int>(row), 0, columns, keyRows[row], A_REVERSE);
+        }
         if (m_prompt) {
             Put(rows - 1, 0, columns, m_prompt->label + m_prompt->text + L"_");
         } else {
@@ -533,21 +558,55 @@ private:
             cursorRow = current ? shown.size() : cursorRow;
             shown.emplace_back(text, current ? A_REVERSE : line.editable ? A_BOLD : A_NORMAL);
         }
+        const std::vector<int> columnWidths = ColumnWidths(view.table);
         for (std::size_t row = 0; row < view.table.size(); ++row) {
             std::wstring text;
-            for (const StringC& cell : view.table[row]) {
-                text += cell.GetWide() + L"  ";
+            for (std::size_t column = 0; column < view.table[row].size(); ++column) {
+                const std::wstring cell = view.table[row][column].GetWide();
+                text += cell + std::wstring(static_cast<std::size_t>(columnWidths[column] - ColumnsOf(cell)), L' ');
+                text += ColumnGap;
             }
             const bool current = row > 0 && static_cast<int>(row) - 1 == view.currentRow;
             shown.emplace_back(text, row == 0 ? A_UNDERLINE : current ? A_REVERSE : A_NORMAL);
         }
-        // Scrolled so that the cursor stays in sight.
-        const std::size_t first =
-            height > 0 && cursorRow >= static_cast<std::size_t>(height) ? cursorRow - height + 1 : 0;
-        for (int row = 0; row < height && first + row < shown.size(); ++row) {
-            const auto& [text, attributes] = shown[first + static_cast<std::size_t>(row)];
-            Put(top + row, 0, width, L" " + text, attributes);
+        if (height <= 0) {
+            return;
         }
+        const auto rows = static_cast<std::size_t>(height);
+        // A new page starts at its top.
+        const std::wstring page =
+            view.application.GetWide() + L"\n" + view.title.GetWide() + L"\n" + std::to_wstring(view.activeTab);
+        if (page != m_scrolledPage) {
+            m_scrolledPage = page;
+            m_scroll = 0;
+        }
+        m_scroll = std::min(m_scroll, shown.size() > rows ? shown.size() - rows : 0);
+        // Scrolled so that the cursor stays in sight; a page without one as the arrows moved it.
+        const bool hasCursor = !view.menu.empty() || !EditableLines(view).empty();
+        const std::size_t first = !hasCursor ? m_scroll : cursorRow >= rows ? cursorRow - rows + 1 : 0;
+        for (std::size_t row = 0; row < rows && first + row < shown.size(); ++row) {
+            const auto& [text, attributes] = shown[first + row];
+            Put(top + static_cast<int>(row), 0, width, L" " + text, attributes);
+        }
+        // Where lines lie beyond the edges, an arrow at the right says so.
+        if (first > 0) {
+            Put(top, width - 1, 1, L"\u25B2", A_BOLD);
+        }
+        if (first + rows < shown.size()) {
+            Put(top + height - 1, width - 1, 1, L"\u25BC", A_BOLD);
+        }
+    }
+
+    /// The widest cell of each column, in terminal columns, so that the columns line up whatever the names.
+    static std::vector<int> ColumnWidths(const std::vector<std::vector<StringC>>& table) {
+        std::vector<int> widths;
+        for (const std::vector<StringC>& cells : table) {
+            widths.resize(std::max(widths.size(), cells.size()), 0);
+            for (std::size_t column = 0; column < cells.size(); ++column) {
+                widths[column] = std::max(widths[column], ColumnsOf(cells[column].GetWide()));
+            }
+        }
+        return widths;
     }
 
     void DrawInstrument(int top, int left, int bottom) {
@@ -595,6 +654,9 @@ private:
     std::wstring m_message;
     std::optional<PromptT> m_prompt;
     std::optional<StringC> m_cursor;
+    /// The first line shown of a page without editable lines, and the page it belongs to.
+    std::size_t m_scroll = 0;
+    std::wstring m_scrolledPage;
     int m_menuRow = 0;
     int m_modalDepth = 0;
     bool m_quit = false;

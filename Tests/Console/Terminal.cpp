@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -26,19 +27,25 @@ constexpr const char* LeaveScreen = "\x1b[?1049l";
 constexpr const char* F1 = "\x1bOP";
 constexpr const char* ShiftF6 = "\x1b[17;2~";
 
-/// fieldhost on a pseudo-terminal that acts as an xterm.
+constexpr const char* F3 = "\x1bOR";
+constexpr const char* F4 = "\x1bOS";
+constexpr const char* Down = "\x1bOB";
+
+/// fieldhost on a pseudo-terminal that acts as an xterm, after a scene.
 class TerminalC {
 public:
-    explicit TerminalC(const std::filesystem::path& folder) {
-        const std::filesystem::path scene = folder / "site.scene";
-        std::ofstream(scene) << "target P1 30 40 3\n";
-        winsize size{30, 100, 0, 0};
+    explicit TerminalC(const std::filesystem::path& folder, const std::string& scene = "target P1 30 40 3\n",
+                       unsigned short rows = 30) {
+        const std::filesystem::path sceneFile = folder / "site.scene";
+        std::ofstream(sceneFile) << scene;
+        winsize size{rows, 100, 0, 0};
         m_process = forkpty(&m_terminal, nullptr, nullptr, &size);
         if (m_process == 0) {
             setenv("TERM", "xterm", 1);
             setenv("LANG", "C.UTF-8", 1);
             const std::string data = (folder / "data").string();
-            execl(FIELDHOST, FIELDHOST, "--data", data.c_str(), "--scene", scene.c_str(), static_cast<char*>(nullptr));
+            execl(FIELDHOST, FIELDHOST, "--data", data.c_str(), "--scene", sceneFile.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -140,6 +147,31 @@ TEST_F(TerminalTest, ASignalShutsTheHostDownAndRestoresTheTerminalAlsoWithABoxOp
     kill(terminal.GetProcess(), SIGTERM);
     EXPECT_EQ(terminal.End(), 128 + SIGTERM);
     EXPECT_THAT(terminal.GetDrawn(), testing::HasSubstr(LeaveScreen));
+}
+
+TEST_F(TerminalTest, ATableLinesUpItsColumnsAndAPageLongerThanTheScreenScrolls) {
+    // Two sets of four targets stored, and the station finished: 16 raw directions, on a page of 11 rows.
+    std::ifstream example(std::filesystem::path(SOURCE_DIR) / "Examples" / "sets.script");
+    std::string scene(std::istreambuf_iterator<char>(example), {});
+    scene += "key F1\nanswer ok\n";
+    TerminalC terminal(m_folder, scene, 16);
+    ASSERT_TRUE(terminal.AwaitText("Station ID"));
+    terminal.Press("\x1b");
+    ASSERT_TRUE(terminal.AwaitText("Last settings"));
+    terminal.Press(F4);
+    ASSERT_TRUE(terminal.AwaitText("Measured data"));
+    terminal.Press(F1);
+    // The table's columns line up under their titles, "Target" and "Height".
+    ASSERT_TRUE(terminal.AwaitText("Targets"));
+    EXPECT_TRUE(terminal.AwaitText("1 BS    0.000 m"));
+    terminal.Press(F3);
+    ASSERT_TRUE(terminal.AwaitText("L2003"));
+    // The last reading of set 2 lies below the page until the arrows bring it up.
+    EXPECT_THAT(terminal.GetDrawn(), testing::Not(testing::HasSubstr("R2001")));
+    for (int row = 0; row < 5; ++row) {
+        terminal.Press(Down);
+    }
+    EXPECT_TRUE(terminal.AwaitText("R2001"));
 }
 
 } // namespace

@@ -261,7 +261,8 @@ void RestlessC::Walk(int seed, long steps, const std::vector<std::string>& jobs)
             for (const std::string& report : reports) {
                 ADD_FAILURE() << report;
             }
-            FAIL() << "seed " << seed << ", step " << step << ", after:\n" << trail() << Screen();
+            ADD_FAILURE() << "seed " << seed << ", step " << step << ", after:\n" << trail() << Screen();
+            break;
         }
     }
     for (int answered = 0; IsBoxOpen() && answered < 10; ++answered) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-using testing::HasSubstr;
-
 /// The site of Examples/radial.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north
 /// and the circle reads 0 on it, so a face I direction is the azimuth.
 struct SiteT {
@@ -155,10 +153,13 @@ TEST_F(DravelField, WithOneShotEachNoFirstDistanceIsKept) {
     }
 }
 
-TEST_F(DravelField, TheRecordAngleKeyAsksForADistanceFirst) {
+TEST_F(DravelField, NothingIsStoredWithoutAMeasuredOrTypedDistance) {
     OrientedStation();
     EnterRadialShots(1);
     Do("aim D1\nset \"Point ID\" D1\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    // Nor is a typed distance that was never typed stored as one.
+    Do("key SHIFT+F3\nkey F3\nexpect \"Measure a distance first.\"\nanswer ok");
+    Do("key F1\nexpect \"Measure a distance first.\"\nanswer ok");
     EXPECT_EQ(ReadJob().back().observations.size(), 1U);
 }
 
@@ -233,6 +234,25 @@ TEST_F(DravelField, WithoutTheStationsBackSightInTheJobNothingIsMadeAndTheObserv
     Do("key F2\nchoose Shots 2\nkey F1\nexpect \"The job lacks the back-sight observation that this needs.\"");
     Do("answer ok\nexpect \"Station and targets\"");
     EXPECT_EQ(ReadJob().size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DravelField, AMissingPrismGivesTheAimingErrorPageWhoseKeysRetryAndTurnAimingOff) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nremove D1\nset \"Point ID\" D1\nkey F1\nexpect \"Automatic aiming found no prism.\"");
+    EXPECT_TRUE(Offers("F1") && Offers("F4") && Offers("F6"));
+    Do("key F1\nexpect \"Automatic aiming found no prism.\"");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+    // Put back, and aimed at by eye.
+    Do("target D1 1010.000 2010.000 51.000\nkey F4\nexpect \"Point ID: D1\"\naim D1\nkey F1\nexpect \"Point D1 "
+       "stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    EXPECT_NEAR(radial[1].reading.GetSlopeDistance(), Slope(Scene.at("D1")), Millimetre);
 }
 
 } // namespace

@@ -141,15 +141,48 @@ TEST_F(HalfField, TheExampleStoresEachRunUnderItsSetNumberRunNumberAndTargets) {
     EXPECT_FALSE(half.observations[1].result.GetManualDistInputFlag());
 }
 
-TEST_F(HalfField, AfterTheRunsTheNextStationHasTheObserversClassAndCounts) {
+TEST_F(HalfField, AfterTheRunsTheNextStationStartsCleanWithTheObserversClassAndCounts) {
     Do(ReadExample("runs.script"));
     Do("key F1");
     while (IsBoxOpen()) {
         Do("answer ok");
     }
-    Do("key ESC\nset Class yes\nkey F1\nexpect \"Class: Class 1\"\nexpect \"Hz sets: 2 sets\"\nexpect \"Distance sets: "
-       "2 "
-       "sets\"");
+    Do(R"(expect Station
+set "Station ID" ST2
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+set Direction 0.0000
+key F4
+key F1
+aim P1
+set "Point ID" P1
+key F1
+expect "Point P1 stored"
+key F5
+key F1
+expect "Set checks"
+key F5
+answer yes
+key F1
+aim P2
+set "Point ID" H9
+key F1
+expect "Point H9 stored")");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 5U);
+    const StoredSetupT& station = job[3];
+    EXPECT_EQ(Utf8(station.settings.GetStationID()), "ST2");
+    EXPECT_EQ(station.settings.GetMeasClass(), MRV::MeasureClassT::Class1);
+    EXPECT_EQ(station.settings.GetHzSets(), 2);
+    EXPECT_EQ(station.settings.GetSDSets(), 2);
+    // The station's first run, numbered from 1, its first target after the back sight.
+    const StoredSetupT& run = job[4];
+    ASSERT_EQ(run.observations.size(), 2U);
+    EXPECT_EQ(run.observations[1].result.GetHalfSetNo(), 1);
+    EXPECT_EQ(run.observations[1].result.GetForsightNo(), 2);
+    EXPECT_EQ(Utf8(run.observations[0].pointId), "BS");
 }
 
 class RLRunByMotor : public HalfField, public testing::WithParamInterface<bool> {};
@@ -180,6 +213,16 @@ TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
     for (const MRV::ObservationT& stored : job[1].observations) {
         EXPECT_TRUE(stored.result.GetbSD1()) << Utf8(stored.pointId);
     }
+}
+
+TEST_F(HalfField, AHalfSetRunWithoutTheMotorTurnsByHandOnlyToTheBackSight) {
+    CheckedStation();
+    Do("instrument motor no\nkey F5\nanswer yes\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    EXPECT_FALSE(IsBoxOpen());
+    Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motor, RLRunByMotor, testing::Bool(),
@@ -312,6 +355,20 @@ expect "Set checks")");
     EXPECT_EQ(ReadJob().size(), 1U);
     Do("face 1\naim BS\nkey F1\nexpect \"Half-set run\"");
     EXPECT_EQ(ReadJob().size(), 2U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HalfField, AHalfSetRunEndedFromTheAimingErrorPageKeepsItsCount) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    EXPECT_EQ(run.observations.size(), 2U);
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 2) << "the back sight and H1, without the target that was not found";
+    EXPECT_GT(run.settings.GetEndTime(), 0.0);
 }
 
 } // namespace

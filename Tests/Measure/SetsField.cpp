@@ -337,6 +337,33 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
 }
 
+TEST_F(GuidedSets, AFinishedSetKeepsItsClosingBackSightOnceTheNextSetBegins) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("answer yes");
+    // The circle reads set 2's orientation now: set 1's last reading could not be taken again on its own circle.
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    EXPECT_EQ(CountSet(1), 2 * TargetCount);
+    Press(1);
+    ASSERT_EQ(CountSet(2), 1);
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(CountSet(2), 0);
+    EXPECT_EQ(CountSet(1), 2 * TargetCount);
+}
+
+TEST_F(GuidedSets, BackOnTheTargetTabByAnyWayTheTypedDistanceKeyWorks) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    // F6 to the sight plot, where the key is off; round by Tab to the target again.
+    Do("key F6\nkey F6\nexpect \"[Sight]\"\nkey TAB\nkey TAB\nexpect \"[Target]\"");
+    ASSERT_TRUE(Offers("SHIFT+F3"));
+    Do("key SHIFT+F3\nexpect \"Typed distance\"");
+    EXPECT_THAT(Screen(), HasSubstr("SHIFT+F3=Back"));
+}
+
 TEST_F(SetsField, TheAimingErrorPageRetriesTurnsAimingOffOrEnds) {
     SetUpStation(1, 1);
     Do("remove P2");
@@ -428,9 +455,9 @@ INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
                          testing::Values(RunCaseT{8, 1, MRV::SetNumber::RLSet, 2, "All sets are measured."},
                                          RunCaseT{8, 2, MRV::SetNumber::RLSet, 2, "All sets are measured."},
                                          RunCaseT{8, 3, MRV::SetNumber::RLSet, 2, "All sets are measured."},
-                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
-                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The run ends with this target."},
-                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The run ends with this target."}),
+                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The half set is measured."},
+                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The half set is measured."},
+                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The half set is measured."}),
                          [](const testing::TestParamInfo<RunCaseT>& info) {
                              return "Class" + std::to_string(info.param.classItem) + "Method" +
                                     std::to_string(info.param.method);

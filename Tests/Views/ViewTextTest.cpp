@@ -290,6 +290,11 @@ TEST_F(ViewTextTest, AnRlStationPairsTheFacesOfEachTarget) {
     // B: -2" and -4" from A, so 359°59'57".
     EXPECT_EQ(Texts(MRV::AveHzLines(Model()))[1], Line(L"002 B", L"359°59'57\""));
     EXPECT_EQ(Texts(MRV::AveVLines(Model()))[1], Line(L"B", L"a       5°00'05\""));
+    // By target: each face I under its name, its face II beside it, none of the round's lines numbered.
+    const MRV::ViewLinesT byTarget = MRV::RawHzLines(Model(), 2);
+    ASSERT_EQ(byTarget.size(), 4U);
+    EXPECT_EQ(byTarget[1], (MRV::ViewLineT{Line(L"L001", L"190°00'04\""), 0}));
+    EXPECT_EQ(byTarget[2], (MRV::ViewLineT{Line(L"R002  B", L"  9°59'58\""), 0}));
     const auto raw = Texts(MRV::RawVLines(Model()));
     ASSERT_EQ(raw.size(), 6U);
     EXPECT_EQ(raw[3], Line(L"B", L":R      85°00'00\""));

@@ -163,7 +163,7 @@ void DravelSurveyControllerC::Finish() { CloseController(Exit::Radial); }
 
 void DravelSurveyControllerC::OnF1Pressed() {
     SetsModelC* model = GetSetsModel();
-    if (model == nullptr || IsPointIdEmpty() || AcceptAtmosphere()) {
+    if (model == nullptr || IsPointIdEmpty() || AcceptAtmosphere() || TypedDistanceMissing()) {
         return;
     }
     RMZ::MeasProgramC program;
@@ -199,6 +199,9 @@ void DravelSurveyControllerC::OnF3Pressed() {
     }
     if (!model->GetPressDistFlag()) {
         Tell(Text::MeasureDistanceFirst);
+        return;
+    }
+    if (TypedDistanceMissing()) {
         return;
     }
     model->SetPressDistFlag(false);
@@ -251,7 +254,6 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     if (!MeasurementC::SaveMeasurement()) {
         return false;
     }
-    MSR::FacadeC::Instance().ResetAfterStore();
 
     DravelPointInfo point;
     point.Id = pointId;

@@ -12,9 +12,10 @@ namespace MRV {
 /// the detail points are numbered on from the back sight (1). A detail point is measured by F1 (shots and record), by
 /// F2 and then F3, or by a typed distance (SHIFT+F3, then F3), with DravelDistNum shots.
 ///
-/// Ends with Exit::Radial (F4) or Exit::Backward (Esc), both back to the hub, and Exit::End or Exit::EndConfirmed to
-/// end the application. Leaving writes the radial-shot station's end time and point count and makes the station current
-/// again. When the station's back sight is not in the job, the observer is told and it leaves at once.
+/// Ends with Exit::Radial (F4: back to the hub), Exit::Backward (Esc: back to the hub, or to the count step while no
+/// detail point is stored), and Exit::End or Exit::EndConfirmed to end the application. Leaving writes the radial-shot
+/// station's end time and point count and makes the station current again. When the station's back sight is not in the
+/// job, the observer is told and it leaves at once.
 class DravelSurveyControllerC : public ShotSurveyControllerC {
 public:
     DravelSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);

@@ -100,7 +100,6 @@ void HalfSurveyControllerC::OnActivate() {
     NoteShownTab();
     HFX::WaitUntilIdle(StopMeasurement());
     m_newPointPending = true;
-    m_backSightRecorded = false;
     m_measureRequested = false;
     m_redoPending = false;
     m_tookBack = false;
@@ -128,9 +127,12 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
             model->SetRLSetNo(static_cast<short>(run - 1));
             model->DeleteVecSetsData(SetNumber::First);
         } else {
-            if (exitCode == Exit::Backward) {
+            // Kept without the finishing key: the run's targets are counted all the same, or the views pass it over.
+            if (exitCode == Exit::Backward || exitCode == Exit::End) {
                 StoreForsightPtNum();
-                StoreEndTime();
+                if (!rlRun) {
+                    StoreEndTime();
+                }
             }
             // The run is finished or kept: leaving the distance step no longer gives it up.
             model->SetCreateAppDbFlag(false);
@@ -174,7 +176,13 @@ void HalfSurveyControllerC::OnSHF6Pressed() {
 
 void HalfSurveyControllerC::StoreForsightPtNum() {
     const SetsModelC* model = GetSetsModel();
-    const auto count = static_cast<short>(model->vecPoints_size());
+    // A target whose measurement failed is not one of the run's.
+    auto count = static_cast<short>(model->vecPoints_size());
+    const bool lastObserved =
+        std::ranges::any_of(m_stored, [count](const StoredT& stored) { return stored.targetNo == count; });
+    if (count > BackSightNo && !lastObserved) {
+        --count;
+    }
     WriteSettings(model->GetDbApplicationRef(),
                   [count](DbMRVApplSettingAccessorC& settings) { settings.SetForsightPtNum(count); });
 }
@@ -286,7 +294,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
-    if (!IsReady() || AcceptAtmosphere()) {
+    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing()) {
         return;
     }
     if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
@@ -366,6 +374,9 @@ void HalfSurveyControllerC::OnF3Pressed() {
         Tell(Text::MeasureDistanceFirst);
         return;
     }
+    if (TypedDistanceMissing()) {
+        return;
+    }
     model->SetPressDistFlag(false);
     m_measureRequested = true;
     if (model->GetZltError()) {
@@ -410,18 +421,13 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     if (error) {
-        Tell(Text::MeasurementFailed);
+        // The aiming-error page says why already.
+        if (!model->GetZltError()) {
+            Tell(Text::MeasurementFailed);
+        }
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
-    if (model->GetOrientationFlag()) {
-        model->SetOrientationFlag(false);
-        const double orientation = model->GetOrientAngle();
-        SetOrientation(orientation, reading);
-        model->SetCurrentOrientAngle(orientation);
-        model->SetCurrentOrientVAngle(reading.GetV());
-        return;
-    }
     if (!IsRLRun()) {
         if (InFirstRound()) {
             TargetDone(reading);
@@ -517,10 +523,6 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
         return false;
-    }
-    if (model->GetOrientationFlag()) {
-        // The back sight that the circle is oriented on, once the program ends.
-        return true;
     }
     LockInstrument(false);
     MSR::MeasDataC reading = FetchReading();

@@ -81,7 +81,6 @@ private:
 
     GUI::TimerC m_timer;
     GUI::CtrlConnectionC m_timerConnection;
-    bool m_backSightRecorded = false;
     bool m_newPointPending = true;
     bool m_measureRequested = false;
     bool m_redoPending = false;

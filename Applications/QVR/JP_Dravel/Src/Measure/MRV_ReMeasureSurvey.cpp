@@ -195,6 +195,8 @@ void ReMeasSurveyControllerC::RefreshKeys() {
                         {Key::ShiftF6}});
         break;
     case SurveyPage:
+        // The screen relabels on every change of tab, by F6 or by the host's own tab key.
+        m_mapPageShown = ShowsMap(*m_screen);
         // Only an observation of this walk can be taken back.
         LabelSurveyKeys(*this, *m_screen, *model, GetState() == RMZ::StateT::Measuring,
                         model->GetrefLastMeasureMent().IsNull() ? std::nullopt
@@ -1278,6 +1280,9 @@ ReMeasSurveyControllerC::SetEndT ReMeasSurveyControllerC::FinishSet() {
             return SetEndT::Stopped;
         }
     }
+    // The circle is turned for the next set now: the finished set's closing back sight could not be observed again on
+    // its own circle, so it can no longer be taken back.
+    model->SetrefLastMeasureMent({});
     model->SetOrientationFlag(true);
     // The next set is walked with its own include flags.
     model->vecSets_Advance();

@@ -52,6 +52,15 @@ void ShotSurveyControllerC::AddShots(RMZ::MeasProgramC& program, bool two) {
     }
 }
 
+bool ShotSurveyControllerC::TypedDistanceMissing() {
+    const SetsModelC* model = GetSetsModel();
+    if (model == nullptr || !model->GetManualDistFlag() || GetTargetPage()->GetDistance() > 0.0) {
+        return false;
+    }
+    Tell(Text::MeasureDistanceFirst);
+    return true;
+}
+
 bool ShotSurveyControllerC::Quits(const StringC& question, int exitCode) {
     if (HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::Close, question) != GUI::Answer::Yes) {
         return false;

@@ -51,6 +51,8 @@ protected:
     /// Back to the survey page from a side page.
     void ShowSurveyPage();
     static void AddShots(RMZ::MeasProgramC& program, bool two);
+    /// In typed-distance mode, with no distance typed yet: the observer is told, and nothing is to be stored.
+    bool TypedDistanceMissing();
     /// Asks, and on yes closes with the exit code.
     bool Quits(const StringC& question, int exitCode);
 

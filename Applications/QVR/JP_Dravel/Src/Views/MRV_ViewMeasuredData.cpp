@@ -44,7 +44,10 @@ ViewMeasuredDataDialogC::ViewMeasuredDataDialogC(SetsModelC* model, GUI::Control
     BuildDialog();
 }
 
-void ViewMeasuredDataDialogC::OnDialogActivated() { OnJobChanged(0, 0); }
+void ViewMeasuredDataDialogC::OnDialogActivated() {
+    GUI::StandardDialogC::OnDialogActivated();
+    OnJobChanged(0, 0);
+}
 
 void ViewMeasuredDataDialogC::OnDialogUpdate() { Verify(dynamic_cast<SetsModelC*>(GetModel()) != nullptr, "false"); }
 

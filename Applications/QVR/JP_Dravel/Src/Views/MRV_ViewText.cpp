@@ -443,7 +443,10 @@ ViewLinesT RawHzLines(const SetsModelC& model, int variant) {
         } else if (named.insert(row.ForsightNo).second) {
             Add(lines, StringC::Format(L"%s%03d  %s", letter, row.ForsightNo, row.PointId), station.Dms(row.Hz));
         } else {
-            Add(lines, StringC::Format(L"%s%03d", letter, row.ForsightNo), station.Dms(row.Hz), id);
+            // In an RL station the round's face II stands beside face I and is not numbered.
+            const bool inRound =
+                station.Is(MeasureClassT::RLSet) && r < 2 * static_cast<std::size_t>(station.Targets());
+            Add(lines, StringC::Format(L"%s%03d", letter, row.ForsightNo), station.Dms(row.Hz), inRound ? 0 : id);
         }
     }
     return lines;
