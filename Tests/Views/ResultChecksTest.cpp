@@ -162,7 +162,7 @@ TEST_F(ResultChecksTest, EachCheckOfARunOfSetsFindsWhatTheFieldBookShows) {
             row.SD1 = second;
         };
     };
-    const auto both = [](ChangeT a, ChangeT b) {
+    const auto both = [](const ChangeT& a, const ChangeT& b) {
         return [=](std::vector<MeasDataInfo>& rows) {
             a(rows);
             b(rows);

@@ -24,7 +24,6 @@ using GUI::Key;
 using MRV::MeasDataInfo;
 using testing::Contains;
 using testing::HasSubstr;
-using testing::Not;
 
 constexpr short FaceI = 1;
 constexpr short FaceII = 2;
