@@ -6,6 +6,7 @@
 #include "MRV_ViewDirInfo.h"
 #include "MRV_ViewMeasuredData.h"
 #include "MRV_ViewRaw.h"
+#include "Rows.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
 
@@ -24,10 +25,6 @@ namespace {
 using GUI::Key;
 using testing::HasSubstr;
 using testing::Not;
-
-constexpr double Dms(int degrees, int minutes = 0, int seconds = 0) {
-    return (degrees + minutes / 60.0 + seconds / 3600.0) * GEO::ArcDegree;
-}
 
 enum Controller : int { MeasuredData = 7, Directions = 10, Raw = 17, Means = 18 };
 
