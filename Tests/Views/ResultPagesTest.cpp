@@ -3,6 +3,7 @@
 #include "Gui/Screen.h"
 #include "MRV_Result.h"
 #include "MRV_ViewResult.h"
+#include "Routes.h"
 #include "Rows.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
@@ -28,45 +29,23 @@ using testing::HasSubstr;
 enum Controller : int { SetChecks = 9, ResultView = 12 };
 
 /// The application's way between the set checks and the result views; any other closing ends it.
-class ResultsApplicationC : public GUI::ApplicationC {
+class ResultsApplicationC : public RoutedApplicationC {
 public:
-    explicit ResultsApplicationC(MRV::SetsModelC* model) : m_model(model) {
-        SetApplicationId(MRV::ApplicationId);
-        SetModel(model);
-        AddController(SetChecks, Make(SetChecks), true);
-    }
-
-    static std::vector<std::pair<int, int>>& Closings() {
-        static std::vector<std::pair<int, int>> closings;
-        return closings;
-    }
-
-    void OnActiveControllerClosed(int id, int exitCode) override {
-        Closings().emplace_back(id, exitCode);
-        static const std::map<std::pair<int, int>, int> next = {
-            {{SetChecks, MRV::Exit::Side}, ResultView},
-            {{ResultView, MRV::Exit::Forward}, SetChecks},
-        };
-        const auto found = next.find({id, exitCode});
-        if (found == next.end()) {
-            CloseApplication(Done);
-            return;
-        }
-        if (GetController(found->second) == nullptr) {
-            AddController(found->second, Make(found->second));
-        }
-        SetActiveController(found->second);
-    }
+    explicit ResultsApplicationC(MRV::SetsModelC* model)
+        : RoutedApplicationC(MRV::ApplicationId, model, SetChecks,
+                             {
+                                 {{SetChecks, MRV::Exit::Side}, ResultView},
+                                 {{ResultView, MRV::Exit::Forward}, SetChecks},
+                             },
+                             [held = UTL::RefPtrC<MRV::SetsModelC>(model)](int id) { return Make(id, held.Get()); }) {}
 
 private:
-    std::unique_ptr<GUI::ControllerC> Make(int id) {
+    static std::unique_ptr<GUI::ControllerC> Make(int id, MRV::SetsModelC* model) {
         if (id == ResultView) {
-            return std::make_unique<MRV::ViewResultControllerC>(nullptr, m_model.Get());
+            return std::make_unique<MRV::ViewResultControllerC>(nullptr, model);
         }
-        return std::make_unique<MRV::ResultControllerC>(nullptr, m_model.Get());
+        return std::make_unique<MRV::ResultControllerC>(nullptr, model);
     }
-
-    UTL::RefPtrC<MRV::SetsModelC> m_model;
 };
 
 class ResultPagesTest : public testing::Test {
