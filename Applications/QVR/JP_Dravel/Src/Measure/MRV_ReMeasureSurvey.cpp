@@ -341,21 +341,6 @@ double ReMeasSurveyControllerC::OrientationOf(int set) const {
     return (static_cast<int>(chosen) - 2) * model->GetBackSightAngle() + model->GetOrientAngle();
 }
 
-bool ReMeasSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& reading) {
-    SetsModelC* model = GetSetsModel();
-    if (model == nullptr || !IsReady()) {
-        return false;
-    }
-    RMZ::StationSetupC setup;
-    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
-    setup.SetBackSightPointId(model->vecPoints_GetId());
-    setup.SetMeasurement(reading);
-    setup.SetOrientation(hz);
-    setup.SetApplicationRef(model->GetStationPoint());
-    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
-    return setup.Apply();
-}
-
 bool ReMeasSurveyControllerC::TwoShotsAB() const {
     const SetsModelC* model = GetSetsModel();
     const bool include = model->vecSets_GetSDInclude();
@@ -950,7 +935,7 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
             double v = FaceIZenithSetStart;
             ToFace(RMZ::GetCurrentFace(), hz, v);
         }
-        if (!SetOrientation(hz, reading)) {
+        if (!OrientOnTarget(hz, reading)) {
             return;
         }
         model->SetCurrentOrientAngle(hz);
@@ -1015,7 +1000,7 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
             double placeholder = FaceIZenith;
             ToFace(FaceT::FaceII, hz, placeholder);
         }
-        if (!SetOrientation(hz, reading)) {
+        if (!OrientOnTarget(hz, reading)) {
             return;
         }
         model->SetCurrentOrientAngle(hz);

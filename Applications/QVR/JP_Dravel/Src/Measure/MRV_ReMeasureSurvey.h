@@ -96,7 +96,6 @@ private:
     void Direction(int set, double& hz, double& v) const;
     /// The orientation of the set n, or for n 0 of the set that this walk starts with.
     double OrientationOf(int set) const;
-    bool SetOrientation(double hz, const MSR::MeasDataC& reading);
     bool TwoShotsAB() const;
     bool TwoShotsAB9() const;
     bool TwoShots8(bool faceI) const;
