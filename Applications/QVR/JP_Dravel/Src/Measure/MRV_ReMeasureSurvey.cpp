@@ -1124,25 +1124,41 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTarget() {
         }
         return NextT::GoOn;
     }
+    FaceT to = face;
+    switch (StepOn(opening, closing, to)) {
+    case WalkT::Finished:
+        return NextT::Finished;
+    case WalkT::SetClosed:
+        return SetComplete();
+    case WalkT::On:
+        break;
+    }
+    TypedDistanceRecord(true);
+    return NextT::GoOn;
+}
+
+ReMeasSurveyControllerC::WalkT ReMeasSurveyControllerC::StepOn(FaceT opening, FaceT closing, FaceT& to) {
+    SetsModelC* model = GetSetsModel();
+    const FaceT face = RMZ::GetCurrentFace();
     if (model->vecPoints_IsAtBegin()) {
-        if (chosen != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
+        if (model->GetRemeasSet() != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
             Tell(Text::SetDone, GUI::MessageTypeT::Question);
-            return NextT::Finished;
+            return WalkT::Finished;
         }
         if (face == closing) {
-            return SetComplete();
+            return WalkT::SetClosed;
         }
         model->vecPoints_Advance();
-        TypedDistanceRecord(true);
-        return NextT::GoOn;
+        to = opening;
+        return WalkT::On;
     }
     if (face == opening) {
         model->vecPoints_Advance();
     } else {
         model->vecPoints_StepBack();
     }
-    TypedDistanceRecord(true);
-    return NextT::GoOn;
+    to = face;
+    return WalkT::On;
 }
 
 ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTargetPositioned(double& hz, double& v,
@@ -1167,25 +1183,17 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTargetPositioned(dou
         turn(closing);
         return NextT::GoOn;
     }
-    if (model->vecPoints_IsAtBegin()) {
-        if (model->GetRemeasSet() != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
-            Tell(Text::SetDone, GUI::MessageTypeT::Question);
-            return NextT::Finished;
-        }
-        if (face == closing) {
-            turn(closing);
-            return SetComplete();
-        }
-        model->vecPoints_Advance();
-        turn(opening);
-        return NextT::GoOn;
+    FaceT to = face;
+    switch (StepOn(opening, closing, to)) {
+    case WalkT::Finished:
+        return NextT::Finished;
+    case WalkT::SetClosed:
+        turn(closing);
+        return SetComplete();
+    case WalkT::On:
+        break;
     }
-    if (face == opening) {
-        model->vecPoints_Advance();
-    } else {
-        model->vecPoints_StepBack();
-    }
-    turn(face);
+    turn(to);
     return NextT::GoOn;
 }
 
