@@ -38,10 +38,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string ReadExample(const std::string& name) {
-    return ReadFile(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
-}
-
 /// Radians of a ZKT angle "D.MMSS".
 double FromDms(const std::string& text) {
     const std::size_t point = text.find('.');

@@ -6,9 +6,7 @@
 #include "MSR_Instrument.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -33,13 +31,6 @@ double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.
 double Slope(const SiteT& to) { return std::hypot(to.x - Axis.x, to.y - Axis.y, to.h - Axis.h); }
 
 std::string Utf8(const StringC& text) { return text.ToUtf8(); }
-
-std::string ReadExample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// One stored observation of a run, as the field book has it: the prism it was taken on and what it must carry.
 struct ShotT {

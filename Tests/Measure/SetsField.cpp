@@ -39,13 +39,6 @@ constexpr double Index = 15.0;
 
 double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
 
-std::string ReadExample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 /// What a station's walk stored: the readings by set, face and target (from 1).
 using KeyT = std::tuple<int, int, int>;
 struct WalkT {

@@ -12,9 +12,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <fstream>
 #include <linux/fs.h>
-#include <sstream>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,13 +20,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-std::string ReadExample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The site of Examples/setup.script, in metres: X north, Y east, H of the axis and the prisms.
 struct SiteT {

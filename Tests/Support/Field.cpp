@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -142,6 +143,13 @@ std::filesystem::path MakeDataFolder() {
 }
 
 } // namespace
+
+std::string ReadExample(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class FieldTest::HostC {
 public:

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+/// The text of a script of the Examples folder, as a new user would run it.
+std::string ReadExample(const std::string& name);
+
 /// The script from a station page's F1: the orientation on the back sight BS, aimed at, named, given the direction 0
 /// and stored.
 inline const std::string OrientOnBackSight =

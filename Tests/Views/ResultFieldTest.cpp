@@ -1,6 +1,5 @@
 #include "Field.h"
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -11,13 +10,6 @@
 namespace {
 
 using testing::HasSubstr;
-
-std::string ReadExample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "Examples" / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The first face's line of each set on the Hz tab: its double angle and difference.
 std::vector<std::pair<int, int>> SetLines(const std::string& screen) {
