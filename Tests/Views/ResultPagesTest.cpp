@@ -3,7 +3,7 @@
 #include "Gui/Screen.h"
 #include "MRV_Result.h"
 #include "MRV_ViewResult.h"
-#include "Routes.h"
+#include "Pages.h"
 #include "Rows.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
@@ -48,17 +48,10 @@ private:
     }
 };
 
-class ResultPagesTest : public testing::Test {
+class ResultPagesTest : public PagesTest {
 protected:
-    static void SetUpTestSuite() { HOST::LoadTextTables(SOURCE_DIR "/Texts"); }
-
     ResultPagesTest()
-        : m_folder(std::filesystem::temp_directory_path() / ("results-test-" + std::to_string(getpid()))),
-          m_config(new MRV::ConfigModelC), m_model(new MRV::SetsModelC(m_config.Get())) {
-        std::filesystem::remove_all(m_folder);
-        HOST::SetAssertionSink([](const std::string& report) { ADD_FAILURE() << report; });
-        HOST::JobStore::Open(m_folder);
-        HOST::JobStore::SelectJob(L"survey");
+        : PagesTest("results-test"), m_config(new MRV::ConfigModelC), m_model(new MRV::SetsModelC(m_config.Get())) {
         ResultsApplicationC::Closings().clear();
 
         // A class-1 station of two sets, as the walk leaves it.
@@ -83,19 +76,9 @@ protected:
         model.Rows = ClassOneBook();
     }
 
-    ~ResultPagesTest() override {
-        HOST::Screen::SetModalLoop({});
-        HOST::Screen::CloseApplication();
-        HOST::JobStore::Close();
-        HOST::SetAssertionSink({});
-        std::filesystem::remove_all(m_folder);
-    }
-
     MRV::SetsModelC& Model() { return *m_model; }
 
     void Start() { ASSERT_TRUE(HOST::Screen::StartApplication(std::make_unique<ResultsApplicationC>(m_model.Get()))); }
-
-    static std::string Screen() { return HOST::Console::PrintScreen(HOST::Screen::Capture()); }
 
     static std::vector<std::string> Lines() {
         std::vector<std::string> lines;
@@ -103,21 +86,6 @@ protected:
             lines.push_back(line.value.ToUtf8());
         }
         return lines;
-    }
-
-    static bool Offers(Key key) {
-        for (const auto& offered : HOST::Screen::Capture().keys) {
-            if (offered.key == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static void Press(Key key) {
-        const auto refused = HOST::Screen::PressKey(key);
-        ASSERT_FALSE(refused) << *refused << "\n" << Screen();
-        HOST::Screen::AfterEvent();
     }
 
     /// Chooses the target on the tab shown: each tab has its own choice.
@@ -145,7 +113,6 @@ protected:
     }
     const std::vector<std::string>& Boxes() const { return m_boxes; }
 
-    static std::string Text(MRV::Text token) { return StringC(token).ToUtf8(); }
     static std::vector<std::pair<int, int>> Closings() { return ResultsApplicationC::Closings(); }
 
     static double StoredEndTime() {
@@ -154,7 +121,6 @@ protected:
     }
 
 private:
-    std::filesystem::path m_folder;
     UTL::RefPtrC<MRV::ConfigModelC> m_config;
     UTL::RefPtrC<MRV::SetsModelC> m_model;
     std::vector<std::string> m_boxes;

@@ -6,7 +6,7 @@
 #include "MRV_ViewDirInfo.h"
 #include "MRV_ViewMeasuredData.h"
 #include "MRV_ViewRaw.h"
-#include "Routes.h"
+#include "Pages.h"
 #include "Rows.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
@@ -85,22 +85,11 @@ struct ObservationT {
     MRV::MeasureStatusT status = MRV::MeasureStatusT::Observed;
 };
 
-class ViewPagesTest : public testing::Test {
+class ViewPagesTest : public PagesTest {
 protected:
-    ViewPagesTest() : m_folder(std::filesystem::temp_directory_path() / ("views-test-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(m_folder);
-        HOST::LoadTextTables(SOURCE_DIR "/Texts");
-        HOST::SetAssertionSink([](const std::string& report) { ADD_FAILURE() << report; });
-        HOST::JobStore::Open(m_folder);
+    ViewPagesTest() : PagesTest("views-test") {
         HOST::JobStore::SelectJob(L"empty");
         HOST::JobStore::SelectJob(L"survey");
-    }
-
-    ~ViewPagesTest() override {
-        HOST::Screen::CloseApplication();
-        HOST::JobStore::Close();
-        HOST::SetAssertionSink({});
-        std::filesystem::remove_all(m_folder);
     }
 
     /// Stores a station of class 1 with its observations, as the surveys leave it in the job.
@@ -143,33 +132,11 @@ protected:
 
     static void Start() { ASSERT_TRUE(HOST::Screen::StartApplication(std::make_unique<ViewsApplicationC>())); }
 
-    static std::string Screen() { return HOST::Console::PrintScreen(HOST::Screen::Capture()); }
-
-    static bool Offers(Key key) {
-        for (const auto& offered : HOST::Screen::Capture().keys) {
-            if (offered.key == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static void Press(Key key) {
-        const auto refused = HOST::Screen::PressKey(key);
-        ASSERT_FALSE(refused) << *refused << "\n" << Screen();
-        HOST::Screen::AfterEvent();
-    }
-
     static void Choose(const char* caption, int item) {
         const auto refused = HOST::Screen::Choose(StringC(caption), item);
         ASSERT_FALSE(refused) << *refused << "\n" << Screen();
         HOST::Screen::AfterEvent();
     }
-
-    static std::string Text(MRV::Text token) { return StringC(token).ToUtf8(); }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 // Two sets on back sight A and target B, at 90°00'15" in set 1. Set 2 of B is re-measured on face II.
