@@ -39,6 +39,12 @@ constexpr double Index = 15.0;
 
 double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
 
+/// Names a walk's case by its class and its method of measuring.
+template <class CaseT>
+std::string ClassAndMethod(const testing::TestParamInfo<CaseT>& info) {
+    return "Class" + std::to_string(info.param.classItem) + "Method" + std::to_string(info.param.method);
+}
+
 /// What a station's walk stored: the readings by set, face and target (from 1).
 using KeyT = std::tuple<int, int, int>;
 struct WalkT {
@@ -197,10 +203,7 @@ TEST_P(EveryWalk, StoresEveryObservationUnderItsSetFaceAndTarget) {
 INSTANTIATE_TEST_SUITE_P(Walks, EveryWalk,
                          testing::Values(WalkCaseT{1, 2, 1}, WalkCaseT{1, 2, 2}, WalkCaseT{1, 2, 3}, WalkCaseT{2, 3, 1},
                                          WalkCaseT{2, 3, 2}, WalkCaseT{2, 3, 3}),
-                         [](const testing::TestParamInfo<WalkCaseT>& info) {
-                             return "Class" + std::to_string(info.param.classItem) + "Method" +
-                                    std::to_string(info.param.method);
-                         });
+                         ClassAndMethod<WalkCaseT>);
 
 } // namespace
 
@@ -451,10 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
                                          RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The half set is measured."},
                                          RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The half set is measured."},
                                          RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The half set is measured."}),
-                         [](const testing::TestParamInfo<RunCaseT>& info) {
-                             return "Class" + std::to_string(info.param.classItem) + "Method" +
-                                    std::to_string(info.param.method);
-                         });
+                         ClassAndMethod<RunCaseT>);
 
 } // namespace
 
