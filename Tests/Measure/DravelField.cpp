@@ -259,6 +259,15 @@ TEST_F(DravelField, AMissingPrismGivesTheAimingErrorPageWhoseKeysRetryAndTurnAim
 
 namespace {
 
+TEST_F(DravelField, ThePageNeverOffersAnIdentifierAlreadyInTheStation) {
+    OrientedStation();
+    EnterRadialShots(2);
+    // Not the back sight's, which the station's records were just copied under.
+    EXPECT_EQ(Value("Point ID"), "");
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey F4\nkey F2\nexpect \"Radial shots\"");
+    EXPECT_EQ(Value("Point ID"), "D2");
+}
+
 TEST_F(DravelField, BackOnTheTargetTabByTheHostsTabKeyTheDistanceKeysAndFinishWork) {
     OrientedStation();
     EnterRadialShots(1);
