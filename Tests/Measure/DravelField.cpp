@@ -274,7 +274,8 @@ TEST_F(DravelField, BackOnTheTargetTabByTheHostsTabKeyTheDistanceKeysAndFinishWo
     // F6 to the sight plot, where the distance keys and F4 are off; round by Tab to the target again.
     Do("key F6\nkey F6\nexpect \"[Sight]\"\nkey TAB\nkey TAB\nexpect \"[Target]\"");
     Do("key SHIFT+F3\nexpect \"SHIFT+F3=Back\"\nkey SHIFT+F3\nkey SHIFT+F4\nexpect \"SHIFT+F4=Horiz.\"");
-    Do("key F4\nexpect \"Station and targets\"");
+    // Between radial shots nothing is pending: they are left from the readings too.
+    Do("key F6\nexpect \"[Readings]\"\nkey F4\nexpect \"Station and targets\"");
 }
 
 } // namespace

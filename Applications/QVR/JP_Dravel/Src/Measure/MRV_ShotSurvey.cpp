@@ -213,7 +213,7 @@ void ShotSurveyControllerC::RefreshKeys() {
         NoteShownTab();
         LabelSurveyKeys(*this, *m_screen, *model, GetState() != RMZ::StateT::Idle,
                         CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt,
-                        {.f4 = FinishLabel(), .f5 = F5Label()});
+                        {.f4 = FinishLabel(), .f5 = F5Label(), .f4WithReadings = FinishesFromReadings()});
         break;
     default:
         break;
