@@ -1,6 +1,7 @@
 // fieldhost as the observer and the scripts run it: a process of its own, with a data folder of its own.
 
 #include "GEO_Angles.h"
+#include "TestFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,16 +38,9 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-class FieldhostTest : public testing::Test {
+class FieldhostTest : public TestFolderTest {
 protected:
-    FieldhostTest() {
-        std::string folder = (std::filesystem::path(testing::TempDir()) / "fieldhost-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) {
-            throw std::runtime_error("cannot make a folder for the test");
-        }
-        m_folder = folder;
-    }
-    ~FieldhostTest() override { std::filesystem::remove_all(m_folder); }
+    FieldhostTest() : TestFolderTest("fieldhost") {}
 
     std::filesystem::path Write(const std::string& name, const std::string& text) const {
         std::ofstream(m_folder / name, std::ios::binary) << text;
@@ -70,9 +64,6 @@ protected:
         const std::string sceneArgument = scene.empty() ? "" : " --scene " + Write("site.scene", scene).string();
         return Run("--script " + Write("script", script).string() + sceneArgument);
     }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 /// Radians of an angle as the plug-in prints it, in D.MMSS.

@@ -1,5 +1,7 @@
 // fieldhost in a terminal of its own, worked by keys as the observer works it.
 
+#include "TestFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,28 +104,24 @@ private:
     std::string m_drawn;
 };
 
-class TerminalTest : public testing::Test {
+class TerminalTest : public TestFolderTest {
 protected:
-    TerminalTest() {
-        std::string folder = (std::filesystem::path(testing::TempDir()) / "terminal-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) {
-            throw std::runtime_error("cannot make a folder for the test");
-        }
-        m_folder = folder;
-    }
-    ~TerminalTest() override { std::filesystem::remove_all(m_folder); }
+    TerminalTest() : TestFolderTest("terminal") {}
 
-    std::filesystem::path m_folder;
+    /// From the menu into the measuring screen, aimed by "t" at the next target, where F1 stores a reading.
+    static void StoreAReading(TerminalC& terminal) {
+        ASSERT_TRUE(terminal.AwaitText("Applications"));
+        terminal.Press("\r");
+        ASSERT_TRUE(terminal.AwaitText("Measure"));
+        terminal.Press("t");
+        terminal.Press(F1);
+        ASSERT_TRUE(terminal.AwaitText("stored"));
+    }
 };
 
 TEST_F(TerminalTest, TheObserverMeasuresByKeysAndTheTerminalIsRestoredAtTheEnd) {
     TerminalC terminal(m_folder);
-    ASSERT_TRUE(terminal.AwaitText("Applications"));
-    terminal.Press("\r");
-    ASSERT_TRUE(terminal.AwaitText("Measure"));
-    terminal.Press("t");
-    terminal.Press(F1);
-    ASSERT_TRUE(terminal.AwaitText("stored"));
+    ASSERT_NO_FATAL_FAILURE(StoreAReading(terminal));
     terminal.Press("\r");
     terminal.Press(ShiftF6);
     ASSERT_TRUE(terminal.AwaitText("Applications"));
@@ -145,12 +143,7 @@ TEST_F(TerminalTest, TheObserverMeasuresByKeysAndTheTerminalIsRestoredAtTheEnd) 
 
 TEST_F(TerminalTest, ASignalShutsTheHostDownAndRestoresTheTerminalAlsoWithABoxOpen) {
     TerminalC terminal(m_folder);
-    ASSERT_TRUE(terminal.AwaitText("Applications"));
-    terminal.Press("\r");
-    ASSERT_TRUE(terminal.AwaitText("Measure"));
-    terminal.Press("t");
-    terminal.Press(F1);
-    ASSERT_TRUE(terminal.AwaitText("stored"));
+    ASSERT_NO_FATAL_FAILURE(StoreAReading(terminal));
     kill(terminal.GetProcess(), SIGTERM);
     EXPECT_EQ(terminal.End(), 128 + SIGTERM);
     EXPECT_THAT(terminal.GetDrawn(), testing::HasSubstr(LeaveScreen));

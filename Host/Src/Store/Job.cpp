@@ -230,6 +230,23 @@ bool StatementC::IsNull(int column) const { return sqlite3_column_type(m_stateme
 
 // ---- the job
 
+namespace {
+
+/// A step of opening a job; when it fails the connection is closed before the error goes on, so that the file is not
+/// held by a job that never opened.
+template <class Step>
+std::shared_ptr<JobC> ClosedOnError(std::shared_ptr<JobC> job, Step step) {
+    try {
+        step(*job);
+    } catch (const ODM::DbErrorC&) {
+        job->Close();
+        throw;
+    }
+    return job;
+}
+
+} // namespace
+
 JobC::JobC(sqlite3* connection, std::filesystem::path file, StringC name)
     : m_connection(connection), m_file(std::move(file)), m_name(std::move(name)), m_database(*this) {}
 
@@ -249,14 +266,7 @@ std::shared_ptr<JobC> JobC::Open(const std::filesystem::path& file, const String
     if (!HasHotJournal(file)) {
         CheckHeader(file, name);
     }
-    std::shared_ptr<JobC> job = Connect(file, name, SQLITE_OPEN_READWRITE, vfs);
-    try {
-        job->CheckSchema();
-    } catch (const ODM::DbErrorC&) {
-        job->Close();
-        throw;
-    }
-    return job;
+    return ClosedOnError(Connect(file, name, SQLITE_OPEN_READWRITE, vfs), [](JobC& job) { job.CheckSchema(); });
 }
 
 std::shared_ptr<JobC> JobC::Connect(const std::filesystem::path& file, const StringC& name, int flags,
@@ -268,14 +278,7 @@ std::shared_ptr<JobC> JobC::Connect(const std::filesystem::path& file, const Str
         sqlite3_close_v2(connection);
         throw ODM::DbErrorC(StringC::Format(StringC(HFX::HostText::JobStorageFailed), name, reason).ToUtf8());
     }
-    std::shared_ptr<JobC> job(new JobC(connection, file, name));
-    try {
-        job->Configure();
-    } catch (const ODM::DbErrorC&) {
-        job->Close();
-        throw;
-    }
-    return job;
+    return ClosedOnError(std::shared_ptr<JobC>(new JobC(connection, file, name)), [](JobC& job) { job.Configure(); });
 }
 
 void JobC::Create(const std::filesystem::path& file, const StringC& name, const char* vfs) {

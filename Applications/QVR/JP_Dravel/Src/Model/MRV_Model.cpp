@@ -3,6 +3,26 @@
 #include <cmath>
 
 namespace MRV {
+namespace {
+
+/// The cursor on the last entry; on an empty list 65535, as a cursor of 16 bits has it.
+template <class List>
+unsigned short LastOf(const List& list) {
+    return static_cast<unsigned short>(list.size() - 1);
+}
+
+template <class List>
+bool IsAtLast(const List& list, unsigned short cursor) {
+    return list.empty() || cursor == LastOf(list);
+}
+
+/// The entry under the cursor; none, with an assertion report, when the cursor is beyond the list.
+template <class List>
+auto* EntryAt(List& list, unsigned short cursor, const char* expression, UTL::SourceT where) {
+    return Verify(cursor < list.size(), expression, where) ? &list[cursor] : nullptr;
+}
+
+} // namespace
 
 SetsModelDataC::~SetsModelDataC() = default;
 
@@ -106,13 +126,9 @@ void SetsModelC::SetManualDist(double value) { m_data->ManualDist = std::fabs(va
 
 // Cursors. Reset(true) on an empty list leaves 65535, as a cursor of 16 bits does: the field accessors refuse it.
 
-void SetsModelC::vecSets_Reset(bool toEnd) {
-    m_data->vecSetsPos = toEnd ? static_cast<unsigned short>(vecSets_size() - 1) : 0;
-}
+void SetsModelC::vecSets_Reset(bool toEnd) { m_data->vecSetsPos = toEnd ? LastOf(m_data->vecSets) : 0; }
 
-bool SetsModelC::vecSets_IsAtEnd() const {
-    return m_data->vecSets.empty() || m_data->vecSetsPos == static_cast<unsigned short>(vecSets_size() - 1);
-}
+bool SetsModelC::vecSets_IsAtEnd() const { return IsAtLast(m_data->vecSets, m_data->vecSetsPos); }
 
 void SetsModelC::vecSets_Advance() {
     if (!vecSets_IsAtEnd()) {
@@ -120,13 +136,9 @@ void SetsModelC::vecSets_Advance() {
     }
 }
 
-void SetsModelC::vecPoints_Reset(bool toEnd) {
-    m_data->vecPointsPos = toEnd ? static_cast<unsigned short>(vecPoints_size() - 1) : 0;
-}
+void SetsModelC::vecPoints_Reset(bool toEnd) { m_data->vecPointsPos = toEnd ? LastOf(m_data->vecPoints) : 0; }
 
-bool SetsModelC::vecPoints_IsAtEnd() const {
-    return m_data->vecPoints.empty() || m_data->vecPointsPos == static_cast<unsigned short>(vecPoints_size() - 1);
-}
+bool SetsModelC::vecPoints_IsAtEnd() const { return IsAtLast(m_data->vecPoints, m_data->vecPointsPos); }
 
 void SetsModelC::vecPoints_Advance() {
     if (!vecPoints_IsAtEnd()) {
@@ -142,12 +154,11 @@ void SetsModelC::vecPoints_StepBack() {
 
 void SetsModelC::vecPoints_Move(short n) {
     const auto position = static_cast<unsigned short>(n - 1);
-    m_data->vecPointsPos = position < vecPoints_size() ? position : static_cast<unsigned short>(vecPoints_size() - 1);
+    m_data->vecPointsPos = position < vecPoints_size() ? position : LastOf(m_data->vecPoints);
 }
 
 PointInfo* SetsModelC::CurrentPoint(const char* expression, UTL::SourceT where) {
-    auto& points = m_data->vecPoints;
-    return Verify(m_data->vecPointsPos < points.size(), expression, where) ? &points[m_data->vecPointsPos] : nullptr;
+    return EntryAt(m_data->vecPoints, m_data->vecPointsPos, expression, where);
 }
 
 const PointInfo* SetsModelC::CurrentPoint(const char* expression, UTL::SourceT where) const {
@@ -155,8 +166,7 @@ const PointInfo* SetsModelC::CurrentPoint(const char* expression, UTL::SourceT w
 }
 
 SetInfo* SetsModelC::CurrentSet(const char* expression, UTL::SourceT where) {
-    auto& sets = m_data->vecSets;
-    return Verify(m_data->vecSetsPos < sets.size(), expression, where) ? &sets[m_data->vecSetsPos] : nullptr;
+    return EntryAt(m_data->vecSets, m_data->vecSetsPos, expression, where);
 }
 
 const SetInfo* SetsModelC::CurrentSet(const char* expression, UTL::SourceT where) const {

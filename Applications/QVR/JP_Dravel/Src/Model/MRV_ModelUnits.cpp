@@ -28,6 +28,30 @@ GEO::DegMinSecT Split(double radians) {
     return GEO::SplitDegrees(GEO::ConvertRadiansToUnit(radians, GEO::UnitT::Degrees));
 }
 
+struct WholeSecondsT {
+    int degrees = 0;
+    int minutes = 0;
+    int seconds = 0;
+    /// Whether the seconds rounded up to a whole minute.
+    bool carried = false;
+};
+
+/// The seconds rounded half up; 60 of them carry into the minutes, 60 minutes into the degrees.
+WholeSecondsT RoundToWholeSeconds(const GEO::DegMinSecT& split) {
+    WholeSecondsT whole{split.degrees, split.minutes, Whole(split.seconds + 0.5)};
+    if (whole.seconds == 60) {
+        whole.seconds = 0;
+        whole.carried = true;
+        if (whole.minutes == 59) {
+            whole.minutes = 0;
+            ++whole.degrees;
+        } else {
+            ++whole.minutes;
+        }
+    }
+    return whole;
+}
+
 /// As C prints it with that many decimals, and reads it back.
 double Printed(double value, int decimals) {
     const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
@@ -90,20 +114,10 @@ double SetsModelC::GetResolutionDist(double distance) {
 }
 
 void SetsModelC::GetDegMinSec(double angle, int& degrees, int& minutes, int& seconds) {
-    const GEO::DegMinSecT split = Split(angle);
-    degrees = split.degrees;
-    minutes = split.minutes;
-    double rounded = split.seconds + 0.5;
-    if (Whole(rounded) == 60) {
-        rounded = 0.0;
-        if (minutes == 59) {
-            minutes = 0;
-            ++degrees;
-        } else {
-            ++minutes;
-        }
-    }
-    seconds = Whole(rounded);
+    const WholeSecondsT whole = RoundToWholeSeconds(Split(angle));
+    degrees = whole.degrees;
+    minutes = whole.minutes;
+    seconds = whole.seconds;
     if (degrees == 360 && minutes == 0 && seconds == 0) {
         degrees = 0;
     }
@@ -112,23 +126,12 @@ void SetsModelC::GetDegMinSec(double angle, int& degrees, int& minutes, int& sec
 const StringC& SetsModelC::GetDegMinSecString(double angle) {
     static StringC text;
     const GEO::DegMinSecT split = Split(angle);
-    int degrees = split.degrees;
-    int minutes = split.minutes;
-    double seconds = split.seconds + 0.5;
-    if (Whole(seconds) == 60) {
-        seconds = 0.0;
-        if (minutes == 59) {
-            minutes = 0;
-            ++degrees;
-        } else {
-            ++minutes;
-        }
-    }
+    WholeSecondsT whole = RoundToWholeSeconds(split);
     // Only a carry makes a full turn read 0: a reading a hair over 360° that needs none shows as it is.
-    if (degrees == 360 && minutes == 0 && seconds == 0.0) {
-        degrees = 0;
+    if (whole.carried && whole.degrees == 360 && whole.minutes == 0) {
+        whole.degrees = 0;
     }
-    text = Degrees(degrees, minutes, Whole(seconds));
+    text = Degrees(whole.degrees, whole.minutes, whole.seconds);
     if (split.sign < 0) {
         text = StringC(L"-") + text;
     }
