@@ -209,6 +209,8 @@ void ShotSurveyControllerC::RefreshKeys() {
                         {Key::ShiftF5}});
         break;
     case SurveyPage:
+        // The screen relabels on every change of tab, by F6 or by the host's own tab key.
+        NoteShownTab();
         LabelSurveyKeys(*this, *m_screen, *model, GetState() != RMZ::StateT::Idle,
                         CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt,
                         {.f4 = FinishLabel(), .f5 = F5Label()});
