@@ -9,6 +9,10 @@ folders=(
     Host
     Applications/QVR/JobRecords
     Applications/QVR/JP_Dravel/Src/Model
+    Applications/QVR/JP_Dravel/Src/Setup
+    Applications/QVR/JP_Dravel/Src/Views
+    Applications/QVR/JP_Dravel/Src/Screens
+    Applications/QVR/JP_Dravel/Src/Measure
     Applications/QVR/JP_ZKTConvert
     Tests/Host
     Tests/Store
@@ -16,6 +20,11 @@ folders=(
     Tests/Console
     Tests/Model
     Tests/Export
+    Tests/Setup
+    Tests/Views
+    Tests/Measure
+    Tests/Faults
+    Tests/Support
     Bench
 )
 

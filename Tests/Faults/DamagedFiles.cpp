@@ -44,8 +44,9 @@ std::vector<DamageT> Damages(std::size_t size) {
     std::vector<DamageT> damages;
     for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{60}, std::size_t{99}, std::size_t{100},
                                      std::size_t{101}, std::size_t{512}, std::size_t{4096}, size / 2, size - 1}) {
-        damages.push_back({"cut to " + std::to_string(length) + " bytes",
-                           [length](std::string bytes) { return bytes.substr(0, std::min(length, bytes.size())); }});
+        damages.push_back({"cut to " + std::to_string(length) + " bytes", [length](const std::string& bytes) {
+                               return bytes.substr(0, std::min(length, bytes.size()));
+                           }});
     }
     for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
         // Scattered bytes anywhere, or only in the first hundred, where the file says what it is.

@@ -10,7 +10,7 @@ namespace Faults {
 
 bool IsLong() {
     const char* value = std::getenv("FAULTS_LONG");
-    return value != nullptr && std::string_view(value) != "" && std::string_view(value) != "0";
+    return value != nullptr && !std::string_view(value).empty() && std::string_view(value) != "0";
 }
 
 ScratchC::ScratchC() {

@@ -1,9 +1,10 @@
-#include "Book.h"
 #include "Core/Services.h"
 #include "GEO_Angles.h"
 #include "Gui/Screen.h"
 #include "MRV_Result.h"
 #include "MRV_ViewResult.h"
+#include "Routes.h"
+#include "Rows.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
 
@@ -24,92 +25,28 @@ using GUI::Key;
 using MRV::MeasDataInfo;
 using testing::Contains;
 using testing::HasSubstr;
-using testing::Not;
-
-constexpr short FaceI = 1;
-constexpr short FaceII = 2;
 
 enum Controller : int { SetChecks = 9, ResultView = 12 };
 
 /// The application's way between the set checks and the result views; any other closing ends it.
-class ResultsApplicationC : public GUI::ApplicationC {
+class ResultsApplicationC : public RoutedApplicationC {
 public:
-    explicit ResultsApplicationC(MRV::SetsModelC* model) : m_model(model) {
-        SetApplicationId(MRV::ApplicationId);
-        SetModel(model);
-        AddController(SetChecks, Make(SetChecks), true);
-    }
-
-    static std::vector<std::pair<int, int>>& Closings() {
-        static std::vector<std::pair<int, int>> closings;
-        return closings;
-    }
-
-    void OnActiveControllerClosed(int id, int exitCode) override {
-        Closings().emplace_back(id, exitCode);
-        static const std::map<std::pair<int, int>, int> next = {
-            {{SetChecks, MRV::Exit::Side}, ResultView},
-            {{ResultView, MRV::Exit::Forward}, SetChecks},
-        };
-        const auto found = next.find({id, exitCode});
-        if (found == next.end()) {
-            CloseApplication(Done);
-            return;
-        }
-        if (GetController(found->second) == nullptr) {
-            AddController(found->second, Make(found->second));
-        }
-        SetActiveController(found->second);
-    }
+    explicit ResultsApplicationC(MRV::SetsModelC* model)
+        : RoutedApplicationC(MRV::ApplicationId, model, SetChecks,
+                             {
+                                 {{SetChecks, MRV::Exit::Side}, ResultView},
+                                 {{ResultView, MRV::Exit::Forward}, SetChecks},
+                             },
+                             [held = UTL::RefPtrC<MRV::SetsModelC>(model)](int id) { return Make(id, held.Get()); }) {}
 
 private:
-    std::unique_ptr<GUI::ControllerC> Make(int id) {
+    static std::unique_ptr<GUI::ControllerC> Make(int id, MRV::SetsModelC* model) {
         if (id == ResultView) {
-            return std::make_unique<MRV::ViewResultControllerC>(nullptr, m_model.Get());
+            return std::make_unique<MRV::ViewResultControllerC>(nullptr, model);
         }
-        return std::make_unique<MRV::ResultControllerC>(nullptr, m_model.Get());
+        return std::make_unique<MRV::ResultControllerC>(nullptr, model);
     }
-
-    UTL::RefPtrC<MRV::SetsModelC> m_model;
 };
-
-MeasDataInfo Reading(short target, int set, short face, double hz, double v, double sd = 0.0, double sd2 = 0.0) {
-    MeasDataInfo row;
-    row.PointId = std::wstring(1, static_cast<wchar_t>(L'A' + target - 1));
-    row.ForsightNo = target;
-    row.SetNumber = set;
-    row.Face = face;
-    row.Hz = hz;
-    row.V = v;
-    row.SD = sd;
-    row.SD1 = sd2;
-    return row;
-}
-
-//            face I (R)     face II (L)    reduced R    reduced L    double  diff
-//  set 1  A    0°00'10"     180°00'15"
-//         B   45°10'25"     225°10'30"    45°10'15"    45°10'15"      30      0
-//         C  120°30'40"     300°30'50"   120°30'30"   120°30'35"      65     -5
-//  set 2  A   90°00'20"     270°00'25"
-//         B  135°10'38"     315°10'41"    45°10'18"    45°10'16"      34      2
-//         C  210°30'47"      30°30'59"   120°30'27"   120°30'34"      61     -7
-//  zenith totals A 360°00'12", B 360°00'16", C 360°00'10"; shots spread at most 2 mm, face means 1 mm apart
-std::vector<MeasDataInfo> ClassOneBook() {
-    return {
-        Reading(1, 1, FaceI, Dms(0, 0, 10), Dms(88, 58, 3), 123.456, 123.458),
-        Reading(2, 1, FaceI, Dms(45, 10, 25), Dms(90, 30, 6), 45.012, 45.013),
-        Reading(3, 1, FaceI, Dms(120, 30, 40), Dms(85, 12, 30), 80.100, 80.101),
-        Reading(3, 1, FaceII, Dms(300, 30, 50), Dms(274, 47, 40), 80.102, 80.101),
-        Reading(2, 1, FaceII, Dms(225, 10, 30), Dms(269, 30, 10), 45.015, 45.013),
-        Reading(1, 1, FaceII, Dms(180, 0, 15), Dms(271, 2, 9), 123.459, 123.457),
-        Reading(1, 2, FaceII, Dms(270, 0, 25), Dms(271, 2, 9)),
-        Reading(2, 2, FaceII, Dms(315, 10, 41), Dms(269, 30, 10)),
-        Reading(3, 2, FaceII, Dms(30, 30, 59), Dms(274, 47, 40)),
-        Reading(3, 2, FaceI, Dms(210, 30, 47), Dms(85, 12, 30)),
-        Reading(2, 2, FaceI, Dms(135, 10, 38), Dms(90, 30, 6)),
-        Reading(1, 2, FaceI, Dms(90, 0, 20), Dms(88, 58, 3)),
-    };
-}
 
 class ResultPagesTest : public testing::Test {
 protected:

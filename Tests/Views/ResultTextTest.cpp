@@ -1,6 +1,7 @@
 #include "Core/Services.h"
 #include "GEO_Angles.h"
 #include "MRV_ResultText.h"
+#include "Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,6 @@ using MRV::MeasureClassT;
 using MRV::MeasureModeT;
 using MRV::ResultRunT;
 using MRV::ResultTabT;
-
-constexpr double Dms(int degrees, int minutes = 0, int seconds = 0) {
-    return (degrees + minutes / 60.0 + seconds / 3600.0) * GEO::ArcDegree;
-}
-
-constexpr short FaceI = 1;
-constexpr short FaceII = 2;
-
-MeasDataInfo Reading(short target, int set, short face, double hz, double v, double sd = 0.0, double sd2 = 0.0) {
-    MeasDataInfo row;
-    row.ForsightNo = target;
-    row.SetNumber = set;
-    row.Face = face;
-    row.Hz = hz;
-    row.V = v;
-    row.SD = sd;
-    row.SD1 = sd2;
-    return row;
-}
 
 //            face I (R)     face II (L)    reduced R    reduced L    double  diff
 //  set 1  A    0°00'10"     180°00'15"

@@ -6,6 +6,8 @@
 #include "MRV_ViewDirInfo.h"
 #include "MRV_ViewMeasuredData.h"
 #include "MRV_ViewRaw.h"
+#include "Routes.h"
+#include "Rows.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
 
@@ -25,30 +27,24 @@ using GUI::Key;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr double Dms(int degrees, int minutes = 0, int seconds = 0) {
-    return (degrees + minutes / 60.0 + seconds / 3600.0) * GEO::ArcDegree;
-}
-
 enum Controller : int { MeasuredData = 7, Directions = 10, Raw = 17, Means = 18 };
 
-/// The application's way between the views, and nothing else.
-class ViewsApplicationC : public GUI::ApplicationC {
+/// The models the views look at, made before the first view and let go after the last.
+struct OwnModelsT {
+    UTL::RefPtrC<MRV::ConfigModelC> config{new MRV::ConfigModelC};
+    UTL::RefPtrC<MRV::SetsModelC> model{new MRV::SetsModelC(config.Get())};
+};
+
+/// The plug-in's way between its views, on models of its own.
+class ViewsApplicationC : private OwnModelsT, public RoutedApplicationC {
 public:
-    ViewsApplicationC() : m_config(new MRV::ConfigModelC), m_model(new MRV::SetsModelC(m_config.Get())) {
-        SetApplicationId(MRV::ApplicationId);
-        SetModel(m_model.Get());
-        AddController(MeasuredData, Make(MeasuredData), true);
-    }
+    ViewsApplicationC()
+        : RoutedApplicationC(MRV::ApplicationId, model.Get(), MeasuredData, Routes(),
+                             [views = model.Get()](int id) { return Make(id, views); }) {}
 
-    /// Every controller that closed, with its exit code, in order.
-    static std::vector<std::pair<int, int>>& Closings() {
-        static std::vector<std::pair<int, int>> closings;
-        return closings;
-    }
-
-    void OnActiveControllerClosed(int id, int exitCode) override {
-        Closings().emplace_back(id, exitCode);
-        static const std::map<std::pair<int, int>, int> next = {
+private:
+    static RoutesT Routes() {
+        return {
             {{MeasuredData, MRV::Exit::Forward}, Directions},
             {{Directions, MRV::Exit::Forward}, MeasuredData},
             {{Directions, MRV::Exit::Backward}, MeasuredData},
@@ -61,33 +57,20 @@ public:
             {{Means, MRV::Exit::Backward}, Directions},
             {{Means, MRV::Exit::OtherView}, Raw},
         };
-        const auto found = next.find({id, exitCode});
-        if (found == next.end()) {
-            CloseApplication(Done);
-            return;
-        }
-        if (GetController(found->second) == nullptr) {
-            AddController(found->second, Make(found->second));
-        }
-        SetActiveController(found->second);
     }
 
-private:
-    std::unique_ptr<GUI::ControllerC> Make(int id) {
+    static std::unique_ptr<GUI::ControllerC> Make(int id, MRV::SetsModelC* model) {
         switch (id) {
         case Directions:
-            return std::make_unique<MRV::ViewDirInfoControllerC>(nullptr, m_model.Get());
+            return std::make_unique<MRV::ViewDirInfoControllerC>(nullptr, model);
         case Raw:
-            return std::make_unique<MRV::ViewRawControllerC>(nullptr, m_model.Get());
+            return std::make_unique<MRV::ViewRawControllerC>(nullptr, model);
         case Means:
-            return std::make_unique<MRV::ViewAveControllerC>(nullptr, m_model.Get());
+            return std::make_unique<MRV::ViewAveControllerC>(nullptr, model);
         default:
-            return std::make_unique<MRV::ViewDataControllerC>(nullptr, m_model.Get());
+            return std::make_unique<MRV::ViewDataControllerC>(nullptr, model);
         }
     }
-
-    UTL::RefPtrC<MRV::ConfigModelC> m_config;
-    UTL::RefPtrC<MRV::SetsModelC> m_model;
 };
 
 struct ObservationT {

@@ -1,6 +1,7 @@
 #include "Core/Services.h"
 #include "GEO_Angles.h"
 #include "MRV_ViewText.h"
+#include "Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +19,12 @@ using MRV::MeasureModeT;
 
 constexpr double Marker = 1000.0;
 
-constexpr double Dms(int degrees, int minutes = 0, int seconds = 0) {
-    return (degrees + minutes / 60.0 + seconds / 3600.0) * GEO::ArcDegree;
-}
-
 /// A view line: left, blanks, right, 32 characters unless the pair is longer.
 std::wstring Line(std::wstring left, const std::wstring& right) {
     while (left.size() + right.size() < 32) {
         left += L' ';
     }
     return left + right;
-}
-
-MeasDataInfo Reading(const wchar_t* id, short target, int set, short face, double hz, double v, double sd = 0.0,
-                     double sd2 = 0.0) {
-    MeasDataInfo row;
-    row.PointId = id;
-    row.ForsightNo = target;
-    row.SetNumber = set;
-    row.Face = face;
-    row.Hz = hz;
-    row.V = v;
-    row.SD = sd;
-    row.SD1 = sd2;
-    return row;
 }
 
 std::vector<std::wstring> Texts(const MRV::ViewLinesT& lines) {
@@ -87,22 +70,22 @@ private:
 // D and face II back. A stands 1°02'03" above the horizon, B 0°30'00" below.
 std::vector<MeasDataInfo> TwoSets() {
     return {
-        Reading(L"A", 1, 1, 1, Dms(0, 0, 25), Dms(88, 58, 3), 123.4561, 123.4571),
-        Reading(L"B", 2, 1, 1, Dms(90, 0, 40), Dms(90, 30, 6), 45.0, 0.0),
-        Reading(L"C", 3, 1, 1, Dms(0, 0, 23), Dms(89, 0, 6)),
-        Reading(L"D", 4, 1, 1, Dms(0, 0, 26), Dms(89, 0, 6)),
-        Reading(L"D", 4, 1, 2, Dms(180, 0, 14), Dms(270, 59, 54)),
-        Reading(L"C", 3, 1, 2, Dms(180, 0, 13), Dms(270, 59, 54)),
-        Reading(L"B", 2, 1, 2, Dms(270, 0, 30), Dms(269, 30, 6), 45.0, 0.0),
-        Reading(L"A", 1, 1, 2, Dms(180, 0, 15), Dms(271, 2, 9), 123.4566, 0.0),
-        Reading(L"A", 1, 2, 1, Dms(90, 0, 15), Dms(88, 58, 4)),
-        Reading(L"B", 2, 2, 1, Dms(180, 0, 30), Dms(90, 30, 6)),
-        Reading(L"C", 3, 2, 1, Dms(90, 0, 14), Dms(89, 0, 6)),
-        Reading(L"D", 4, 2, 1, Dms(90, 0, 17), Dms(89, 0, 6)),
-        Reading(L"D", 4, 2, 2, Dms(270, 0, 5), Dms(270, 59, 54)),
-        Reading(L"C", 3, 2, 2, Dms(270, 0, 3), Dms(270, 59, 54)),
-        Reading(L"B", 2, 2, 2, Dms(0, 0, 22), Dms(269, 30, 6)),
-        Reading(L"A", 1, 2, 2, Dms(270, 0, 5), Dms(271, 2, 9)),
+        Row(L"A", 1, 1, 1, Dms(0, 0, 25), Dms(88, 58, 3), 123.4561, 123.4571),
+        Row(L"B", 2, 1, 1, Dms(90, 0, 40), Dms(90, 30, 6), 45.0, 0.0),
+        Row(L"C", 3, 1, 1, Dms(0, 0, 23), Dms(89, 0, 6)),
+        Row(L"D", 4, 1, 1, Dms(0, 0, 26), Dms(89, 0, 6)),
+        Row(L"D", 4, 1, 2, Dms(180, 0, 14), Dms(270, 59, 54)),
+        Row(L"C", 3, 1, 2, Dms(180, 0, 13), Dms(270, 59, 54)),
+        Row(L"B", 2, 1, 2, Dms(270, 0, 30), Dms(269, 30, 6), 45.0, 0.0),
+        Row(L"A", 1, 1, 2, Dms(180, 0, 15), Dms(271, 2, 9), 123.4566, 0.0),
+        Row(L"A", 1, 2, 1, Dms(90, 0, 15), Dms(88, 58, 4)),
+        Row(L"B", 2, 2, 1, Dms(180, 0, 30), Dms(90, 30, 6)),
+        Row(L"C", 3, 2, 1, Dms(90, 0, 14), Dms(89, 0, 6)),
+        Row(L"D", 4, 2, 1, Dms(90, 0, 17), Dms(89, 0, 6)),
+        Row(L"D", 4, 2, 2, Dms(270, 0, 5), Dms(270, 59, 54)),
+        Row(L"C", 3, 2, 2, Dms(270, 0, 3), Dms(270, 59, 54)),
+        Row(L"B", 2, 2, 2, Dms(0, 0, 22), Dms(269, 30, 6)),
+        Row(L"A", 1, 2, 2, Dms(270, 0, 5), Dms(271, 2, 9)),
     };
 }
 
@@ -278,10 +261,10 @@ TEST_F(ViewTextTest, ModesLeaveOutTheirPages) {
 // of 5" and 5°00'05" above the horizon.
 std::vector<MeasDataInfo> RlStation() {
     return {
-        Reading(L"A", 1, 10, 1, Dms(10, 0, 0), Dms(88, 0, 0), 50.0),
-        Reading(L"A", 1, 10, 2, Dms(190, 0, 4), Dms(272, 0, 0), 50.001),
-        Reading(L"B", 2, 10, 1, Dms(9, 59, 58), Dms(85, 0, 0)),
-        Reading(L"B", 2, 10, 2, Dms(190, 0, 0), Dms(275, 0, 10)),
+        Row(L"A", 1, 10, 1, Dms(10, 0, 0), Dms(88, 0, 0), 50.0),
+        Row(L"A", 1, 10, 2, Dms(190, 0, 4), Dms(272, 0, 0), 50.001),
+        Row(L"B", 2, 10, 1, Dms(9, 59, 58), Dms(85, 0, 0)),
+        Row(L"B", 2, 10, 2, Dms(190, 0, 0), Dms(275, 0, 10)),
     };
 }
 
@@ -319,9 +302,9 @@ TEST_F(ViewTextTest, AnRlStationPairsTheFacesOfEachTarget) {
 TEST_F(ViewTextTest, AHalfSetStationShowsEachReadingAgainstTheBackSight) {
     Station(MeasureClassT::HalfSet, MeasureModeT::HzVDistance, 1, 1, 3,
             {
-                Reading(L"A", 1, 9, 1, Dms(359, 59, 50), Dms(88, 58, 3), 12.3456),
-                Reading(L"B", 2, 9, 1, Dms(0, 0, 20), Dms(91, 0, 0), 0.05),
-                Reading(L"C", 3, 9, 1, Dms(45, 0, 0), Marker),
+                Row(L"A", 1, 9, 1, Dms(359, 59, 50), Dms(88, 58, 3), 12.3456),
+                Row(L"B", 2, 9, 1, Dms(0, 0, 20), Dms(91, 0, 0), 0.05),
+                Row(L"C", 3, 9, 1, Dms(45, 0, 0), Marker),
             });
     EXPECT_EQ(Texts(MRV::AveHzLines(Model())), (std::vector<std::wstring>{
                                                    Line(L"001 A", L"  0°00'00\""),
@@ -353,7 +336,7 @@ TEST_F(ViewTextTest, TheDirectionTableFollowsTheTargetsInOrder) {
 
     // A target that the rows skip ends the walk.
     Station(MeasureClassT::Class1, MeasureModeT::HzVDistance, 2, 2, 3,
-            {Reading(L"A", 1, 1, 1, 0.0, 0.0), Reading(L"C", 3, 1, 1, 0.0, 0.0)});
+            {Row(L"A", 1, 1, 1, 0.0, 0.0), Row(L"C", 3, 1, 1, 0.0, 0.0)});
     EXPECT_EQ(MRV::DirInfoRows(Model()).size(), 1U);
 }
 

@@ -94,64 +94,53 @@ ODM::DbApplicationRefC MeasurementC::GetDbApplicationRef() const {
     return model != nullptr ? model->GetDbApplicationRef() : ODM::DbApplicationRefC();
 }
 
-bool MeasurementC::CreateApplication() {
+bool MeasurementC::AddOwnApplication(OnDbError onError, int type, RecordsT records, const AdoptT& adopt,
+                                     UTL::SourceT where) {
     SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr) {
         return false;
     }
     const double now = GUI::GetCurrentDateTime();
     ODM::DbApplicationRefC created;
-    const bool stored = InJob(OnDbError::AssertTraceAndTell, [&](ODM::DbDatabaseC& database) {
-        created = AddApplication(database, ApplicationType::Station, now);
-        WriteDefaults(created);
-    });
+    const bool stored = InJob(
+        onError,
+        [&](ODM::DbDatabaseC& database) {
+            created = AddApplication(database, type, now);
+            if (records == RecordsT::Defaults) {
+                WriteDefaults(created);
+            }
+        },
+        where);
     if (!stored) {
         return false;
     }
-    model->SetDbApplicationRef(created);
+    adopt(*model, created);
     model->SetTimeStamp(now);
-    model->SetCreateAppDbFlag(true);
-    model->SetStartTime(GUI::GetCurrentDateTime());
     return true;
+}
+
+bool MeasurementC::CreateApplication() {
+    return AddOwnApplication(OnDbError::AssertTraceAndTell, ApplicationType::Station, RecordsT::Defaults,
+                             [](SetsModelC& model, const ODM::DbApplicationRefC& created) {
+                                 model.SetDbApplicationRef(created);
+                                 model.SetCreateAppDbFlag(true);
+                                 model.SetStartTime(GUI::GetCurrentDateTime());
+                             });
 }
 
 bool MeasurementC::CreateSetupApplication() {
-    SetsModelC* model = SetsModelOf(*this);
-    if (model == nullptr) {
-        return false;
-    }
-    const double now = GUI::GetCurrentDateTime();
-    ODM::DbApplicationRefC created;
-    const bool stored = InJob(OnDbError::AssertTraceAndTell, [&](ODM::DbDatabaseC& database) {
-        created = AddApplication(database, ApplicationType::Setup, now);
-    });
-    if (!stored) {
-        return false;
-    }
-    model->SetDbApplicationRef_Setup(created);
-    model->SetTimeStamp(now);
-    return true;
+    return AddOwnApplication(
+        OnDbError::AssertTraceAndTell, ApplicationType::Setup, RecordsT::None,
+        [](SetsModelC& model, const ODM::DbApplicationRefC& created) { model.SetDbApplicationRef_Setup(created); });
 }
 
 bool MeasurementC::CreateDravelApplication() {
-    SetsModelC* model = SetsModelOf(*this);
-    if (model == nullptr) {
-        return false;
-    }
-    const double now = GUI::GetCurrentDateTime();
-    ODM::DbApplicationRefC created;
-    const bool stored = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-        created = AddApplication(database, ApplicationType::Station, now);
-        WriteDefaults(created);
-    });
-    if (!stored) {
-        return false;
-    }
-    model->SetLastDbApplicationRef(model->GetDbApplicationRef());
-    model->SetDbApplicationRef(created);
-    model->SetDravelDbApplicationRef(created);
-    model->SetTimeStamp(now);
-    return true;
+    return AddOwnApplication(OnDbError::Tell, ApplicationType::Station, RecordsT::Defaults,
+                             [](SetsModelC& model, const ODM::DbApplicationRefC& created) {
+                                 model.SetLastDbApplicationRef(model.GetDbApplicationRef());
+                                 model.SetDbApplicationRef(created);
+                                 model.SetDravelDbApplicationRef(created);
+                             });
 }
 
 bool MeasurementC::WriteDefaultRecords() {

@@ -4,6 +4,7 @@
 #include "MRV_Model.h"
 #include "RMZ_Measurement.h"
 
+#include <functional>
 #include <optional>
 
 namespace MRV {
@@ -76,6 +77,15 @@ protected:
     bool Busy = false;
 
 private:
+    enum class RecordsT { None, Defaults };
+    /// Takes a created application into the model.
+    using AdoptT = std::function<void(SetsModelC& model, const ODM::DbApplicationRefC& created)>;
+
+    /// The one way the three applications are created: stamped now, with their records, all or nothing; only once it
+    /// is in the job does the model adopt it and take the time stamp.
+    bool AddOwnApplication(OnDbError onError, int type, RecordsT records, const AdoptT& adopt,
+                           UTL::SourceT where = UTL::SourceT::Here());
+
     /// Whether the reading was taken on the line of sight of the first shot.
     bool OnFirstShotsPointing(const SDI::QVRMeasDataC& reading) const;
 

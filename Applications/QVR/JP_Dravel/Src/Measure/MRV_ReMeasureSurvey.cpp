@@ -6,6 +6,7 @@
 #include "MRV_ZltErrorGui.h"
 #include "MSR_Instrument.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace MRV {
@@ -858,11 +859,11 @@ void ReMeasSurveyControllerC::UndoRow(const StoredT& stored) {
 void ReMeasSurveyControllerC::GiveUpUnfinishedSet() {
     SetsModelC* model = GetSetsModel();
     const int unfinished = RowSet();
-    for (auto each = m_stored.rbegin(); each != m_stored.rend(); ++each) {
-        if (each->rowSet == unfinished && model->DeleteMeasurementRef(each->ref)) {
-            UndoRow(*each);
+    std::for_each(m_stored.rbegin(), m_stored.rend(), [&](const StoredT& each) {
+        if (each.rowSet == unfinished && model->DeleteMeasurementRef(each.ref)) {
+            UndoRow(each);
         }
-    }
+    });
     std::erase_if(m_stored, [unfinished](const StoredT& stored) { return stored.rowSet == unfinished; });
 }
 

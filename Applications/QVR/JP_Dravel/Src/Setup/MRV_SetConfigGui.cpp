@@ -145,7 +145,7 @@ bool StoreStepSelection(const StepSelectionDialogC& page) {
 // ---------------------------------------------------------------------------------------------------------------------
 
 StationPageDialogC::StationPageDialogC(SetsModelC* model)
-    : m_model(model), m_offsetConnection(this, methodToParam(&StationPageDialogC::OnOffsetChanged)) {
+    : m_offsetConnection(this, methodToParam(&StationPageDialogC::OnOffsetChanged)) {
     SetTitle(Text::StationTitle);
     Verify(SetModel(ConfigurationOf(model)), "SetModel(pSetsModel->GetConfigModel())");
     m_job = AddLine(*this, GUI::LineKindT::Text, Text::Job, 1);

@@ -58,7 +58,6 @@ private:
 
     ConfigModelC* GetConfigModel() const;
 
-    SetsModelC* m_model;
     GUI::CtrlConnectionC m_offsetConnection;
     GUI::ComboLineCtrlC* m_job = nullptr;
     GUI::ComboLineCtrlC* m_operator = nullptr;
