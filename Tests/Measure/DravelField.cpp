@@ -187,14 +187,8 @@ TEST_F(DravelField, ASecondStationStartsARadialShotStationOfItsOwn) {
     Do(R"(key F4
 expect Station
 set "Station ID" ST2
-key F1
-expect Orientation
-aim BS
-set "Point ID" BS
-set Direction 0.0000
-key F4
-key F1
-expect "Point BS stored"
+)" + OrientOnBackSight +
+       R"(expect "Point BS stored"
 key F5
 expect "Station and targets")");
     // The choice of shots is the new station's own again.

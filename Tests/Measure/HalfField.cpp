@@ -152,14 +152,8 @@ TEST_F(HalfField, AfterTheRunsTheNextStationStartsCleanWithTheObserversClassAndC
     }
     Do(R"(expect Station
 set "Station ID" ST2
-key F1
-expect Orientation
-aim BS
-set "Point ID" BS
-set Direction 0.0000
-key F4
-key F1
-aim P1
+)" + OrientOnBackSight +
+       R"(aim P1
 set "Point ID" P1
 key F1
 expect "Point P1 stored"
@@ -333,14 +327,8 @@ choose Type 3
 key F1
 set "Station ID" ST1
 set "Instrument height" 1.550
-key F1
-expect Orientation
-aim BS
-set "Point ID" BS
-set Direction 0.0000
-key F4
-key F1
-expect "Point BS stored"
+)" + OrientOnBackSight +
+       R"(expect "Point BS stored"
 aim P1
 set "Point ID" P1
 key F1

@@ -61,14 +61,8 @@ choose Class 1
 choose Type 2
 key F1
 set "Station ID" ST1
-key F1
-expect Orientation
-aim BS
-set "Point ID" BS
-set Direction 0.0000
-key F4
-key F1
-aim P1
+)" + OrientOnBackSight +
+           R"(aim P1
 set "Point ID" P1
 key F1
 aim P2

@@ -84,8 +84,8 @@ protected:
         }
         script << "start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class " << classItem << "\nchoose Type "
                << stationType << "\nkey F1\n"
-               << "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\nexpect Orientation\n"
-               << "aim BS\nset \"Point ID\" BS\nset Direction 0.0000\nkey F4\nkey F1\nexpect \"Point BS stored\"\n";
+               << "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\n"
+               << OrientOnBackSight << "expect \"Point BS stored\"\n";
         for (int k = 1; k < TargetCount; ++k) {
             script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
         }
@@ -496,14 +496,8 @@ TEST_F(SetsField, ABackSightAloneIsNoSet) {
 target BS 1120.000 2000.000 52.100
 start 17387
 set "Station ID" ST1
-key F1
-expect Orientation
-aim BS
-set "Point ID" BS
-set Direction 0.0000
-key F4
-key F1
-expect "Point BS stored"
+)" + OrientOnBackSight +
+       R"(expect "Point BS stored"
 key F5)");
     ToSettings();
     Do("key F1\nexpect \"Sets need the back sight and at least one more target.\"\nanswer ok\nexpect \"Measure sets\"");

@@ -36,6 +36,10 @@ struct SiteT {
 };
 constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
 
+/// From the station page of a radial-shot station: named ST1, its back sight BS stored, on to the radial shots.
+const std::string ToRadialShots =
+    "set \"Station ID\" ST1\nkey F1\naim BS\nset \"Point ID\" BS\nkey F4\nkey F1\nexpect Survey";
+
 struct TargetT {
     const char* id;
     SiteT at;
@@ -155,13 +159,8 @@ TEST_F(SetupField, LeavingTheRadialShotsUnfinishedAsksAndThenRetiresTheStation) 
     Do(R"(station 0 0 1.5
 target BS 100 0 1.5
 start 17387
-set "Station ID" ST1
-key F1
-aim BS
-set "Point ID" BS
-key F4
-key F1
-expect Survey
+)" + ToRadialShots +
+       R"(
 key ESC)");
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), HasSubstr("Unfinished observations are discarded."));
@@ -177,13 +176,8 @@ target BS 100 0 1.5
 target P1 0 50 1.5
 target P2 -60 0 1.5
 start 17387
-set "Station ID" ST1
-key F1
-aim BS
-set "Point ID" BS
-key F4
-key F1
-expect Survey
+)" + ToRadialShots +
+       R"(
 aim P1
 key F2
 aim P2
@@ -301,13 +295,7 @@ TEST_F(SetupField, FinishingTheRoundWhileItsSettingsCantBeWrittenKeepsTheRoundOp
 station 0 0 1.5
 target BS 100 0 1.5
 start 17387
-set "Station ID" ST1
-key F1
-aim BS
-set "Point ID" BS
-key F4
-key F1
-expect Survey)");
+)" + ToRadialShots);
     WriteProtectionC protection(DataFolder() / "internal" / "job" / "bad.sqlite");
     if (!protection.IsOn()) {
         GTEST_SKIP() << "this file system can't make a file refuse writes";
@@ -564,13 +552,7 @@ TEST_F(SetupField, QuittingTheHalfSetSurveyAsksBeforeItDeletesTheStationsObserva
     });
     Do(R"(station 0 0 1.5
 target BS 100 0 1.5
-set "Station ID" ST1
-key F1
-aim BS
-set "Point ID" BS
-key F4
-key F1
-expect Survey)");
+)" + ToRadialShots);
     Call([&] {
         application->AddController(MRV::Controller::HalfSurvey, std::make_unique<SurveyStandInC>());
         application->SetActiveController(MRV::Controller::HalfSurvey);

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+/// The script from a station page's F1: the orientation on the back sight BS, aimed at, named, given the direction 0
+/// and stored.
+inline const std::string OrientOnBackSight =
+    "key F1\nexpect Orientation\naim BS\nset \"Point ID\" BS\nset Direction 0.0000\nkey F4\nkey F1\n";
+
 /// A real host with its plug-ins, in a data folder of its own, worked with the commands of a script.
 ///
 /// Each call returns when the host has settled or a message box is open, so a test reads like the observer's own steps.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 // Field books of one station each: readings as the instrument gave them, with what the pages must show worked out by
@@ -223,6 +224,19 @@ TEST_F(ViewTextTest, RawPagesListEveryReadingByFaceSetAndTarget) {
                                                   Line(L"", L":L     270°59'54\""),
                                                   Line(L" ", L"360°00'00\""),
                                               }));
+}
+
+TEST_F(ViewTextTest, ADamagedDirectionShowsAsNeverRead) {
+    for (const double damaged :
+         {Marker, -Marker, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(damaged);
+        auto rows = TwoSets();
+        rows[13].Hz = damaged; // C, face II of set 2
+        Station(MeasureClassT::Class1, MeasureModeT::HzVDistance, 2, 1, 4, rows);
+        const auto bySet = Texts(MRV::RawHzLines(Model(), 1));
+        ASSERT_EQ(bySet.size(), 15U);
+        EXPECT_EQ(bySet[13], Line(L"L2002", L"  0°00'22\""));
+    }
 }
 
 TEST_F(ViewTextTest, DistancesShowBothShotsAndTheirMean) {

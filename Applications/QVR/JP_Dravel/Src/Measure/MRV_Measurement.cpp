@@ -267,6 +267,21 @@ bool MeasurementC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step /*n
     return true;
 }
 
+bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
+    const SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr || !IsReady()) {
+        return false;
+    }
+    RMZ::StationSetupC setup;
+    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
+    setup.SetBackSightPointId(model->vecPoints_GetId());
+    setup.SetMeasurement(reading);
+    setup.SetOrientation(hz);
+    setup.SetApplicationRef(model->GetStationPoint());
+    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
+    return setup.Apply();
+}
+
 void MeasurementC::KeepFirstShot() {
     SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr) {

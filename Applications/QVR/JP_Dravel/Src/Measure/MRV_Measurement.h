@@ -70,6 +70,10 @@ protected:
     /// Tells the host, and so the observer, that the point is in the job.
     static void ReportStored(const StringC& pointId);
 
+    /// Orients the station on the back sight the model's target list stands at: its direction is `hz` (radians), taken
+    /// with `reading`. False while a program runs, or when the instrument refuses it.
+    bool OrientOnTarget(double hz, const MSR::MeasDataC& reading);
+
     /// Takes the latest distance as the first of two shots on this pointing, as when tracking is recorded.
     void KeepFirstShot();
 

@@ -314,15 +314,8 @@ bool ReMeasSettingControllerC::SetOrientation(double hz, const MSR::MeasDataC& r
     if (model == nullptr || !IsReady()) {
         return false;
     }
-    RMZ::StationSetupC setup;
-    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
     model->vecPoints_Reset(false);
-    setup.SetBackSightPointId(model->vecPoints_GetId());
-    setup.SetMeasurement(reading);
-    setup.SetOrientation(hz);
-    setup.SetApplicationRef(model->GetStationPoint());
-    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
-    if (!setup.Apply()) {
+    if (!OrientOnTarget(hz, reading)) {
         return false;
     }
     // The walk turns back to the back sight by these two, so they must name it on the circle as it now reads.

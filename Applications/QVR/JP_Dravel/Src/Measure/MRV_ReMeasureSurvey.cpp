@@ -341,21 +341,6 @@ double ReMeasSurveyControllerC::OrientationOf(int set) const {
     return (static_cast<int>(chosen) - 2) * model->GetBackSightAngle() + model->GetOrientAngle();
 }
 
-bool ReMeasSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& reading) {
-    SetsModelC* model = GetSetsModel();
-    if (model == nullptr || !IsReady()) {
-        return false;
-    }
-    RMZ::StationSetupC setup;
-    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
-    setup.SetBackSightPointId(model->vecPoints_GetId());
-    setup.SetMeasurement(reading);
-    setup.SetOrientation(hz);
-    setup.SetApplicationRef(model->GetStationPoint());
-    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
-    return setup.Apply();
-}
-
 bool ReMeasSurveyControllerC::TwoShotsAB() const {
     const SetsModelC* model = GetSetsModel();
     const bool include = model->vecSets_GetSDInclude();
@@ -950,7 +935,7 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
             double v = FaceIZenithSetStart;
             ToFace(RMZ::GetCurrentFace(), hz, v);
         }
-        if (!SetOrientation(hz, reading)) {
+        if (!OrientOnTarget(hz, reading)) {
             return;
         }
         model->SetCurrentOrientAngle(hz);
@@ -1015,7 +1000,7 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
             double placeholder = FaceIZenith;
             ToFace(FaceT::FaceII, hz, placeholder);
         }
-        if (!SetOrientation(hz, reading)) {
+        if (!OrientOnTarget(hz, reading)) {
             return;
         }
         model->SetCurrentOrientAngle(hz);
@@ -1139,25 +1124,41 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTarget() {
         }
         return NextT::GoOn;
     }
+    FaceT to = face;
+    switch (StepOn(opening, closing, to)) {
+    case WalkT::Finished:
+        return NextT::Finished;
+    case WalkT::SetClosed:
+        return SetComplete();
+    case WalkT::On:
+        break;
+    }
+    TypedDistanceRecord(true);
+    return NextT::GoOn;
+}
+
+ReMeasSurveyControllerC::WalkT ReMeasSurveyControllerC::StepOn(FaceT opening, FaceT closing, FaceT& to) {
+    SetsModelC* model = GetSetsModel();
+    const FaceT face = RMZ::GetCurrentFace();
     if (model->vecPoints_IsAtBegin()) {
-        if (chosen != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
+        if (model->GetRemeasSet() != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
             Tell(Text::SetDone, GUI::MessageTypeT::Question);
-            return NextT::Finished;
+            return WalkT::Finished;
         }
         if (face == closing) {
-            return SetComplete();
+            return WalkT::SetClosed;
         }
         model->vecPoints_Advance();
-        TypedDistanceRecord(true);
-        return NextT::GoOn;
+        to = opening;
+        return WalkT::On;
     }
     if (face == opening) {
         model->vecPoints_Advance();
     } else {
         model->vecPoints_StepBack();
     }
-    TypedDistanceRecord(true);
-    return NextT::GoOn;
+    to = face;
+    return WalkT::On;
 }
 
 ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTargetPositioned(double& hz, double& v,
@@ -1182,25 +1183,17 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTargetPositioned(dou
         turn(closing);
         return NextT::GoOn;
     }
-    if (model->vecPoints_IsAtBegin()) {
-        if (model->GetRemeasSet() != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
-            Tell(Text::SetDone, GUI::MessageTypeT::Question);
-            return NextT::Finished;
-        }
-        if (face == closing) {
-            turn(closing);
-            return SetComplete();
-        }
-        model->vecPoints_Advance();
-        turn(opening);
-        return NextT::GoOn;
+    FaceT to = face;
+    switch (StepOn(opening, closing, to)) {
+    case WalkT::Finished:
+        return NextT::Finished;
+    case WalkT::SetClosed:
+        turn(closing);
+        return SetComplete();
+    case WalkT::On:
+        break;
     }
-    if (face == opening) {
-        model->vecPoints_Advance();
-    } else {
-        model->vecPoints_StepBack();
-    }
-    turn(face);
+    turn(to);
     return NextT::GoOn;
 }
 

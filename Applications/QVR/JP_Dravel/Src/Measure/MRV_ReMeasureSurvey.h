@@ -96,7 +96,6 @@ private:
     void Direction(int set, double& hz, double& v) const;
     /// The orientation of the set n, or for n 0 of the set that this walk starts with.
     double OrientationOf(int set) const;
-    bool SetOrientation(double hz, const MSR::MeasDataC& reading);
     bool TwoShotsAB() const;
     bool TwoShotsAB9() const;
     bool TwoShots8(bool faceI) const;
@@ -112,6 +111,12 @@ private:
     void Resume(short set);
 
     NextT NextTarget();
+    /// What a step from the back sight or a target in between leads to.
+    enum class WalkT { Finished, SetClosed, On };
+    /// Moves the walk on through the targets in the `opening` face and back in the `closing` one; once on, `to` is the
+    /// face the next target is observed in. Back at the back sight in the closing face, the set is closed; a walk of
+    /// one chosen set is then finished, after telling the observer.
+    WalkT StepOn(FaceT opening, FaceT closing, FaceT& to);
     NextT NextTargetPositioned(double& hz, double& v, RMZ::MeasProgramC& program);
     void NextClass8Target();
     void NextClass8TargetPositioned(double& hz, double& v, RMZ::MeasProgramC& program);

@@ -22,9 +22,6 @@ constexpr int MinutesJustShort = 50;
 /// No limit of a check comes near this many seconds or millimetres.
 constexpr double LargestLimit = 1e9;
 
-/// A damaged record may hold anything: only a finite angle below the marker was read.
-bool IsRead(double angle) { return std::isfinite(angle) && std::fabs(angle) <= NotObservedAbove; }
-
 FaceT FaceOf(const MeasDataInfo& row) {
     if (IsRead(row.V)) {
         return row.V < GEO::Pi ? FaceI : FaceII;

@@ -32,7 +32,6 @@ constexpr short FaceII = 2;
 using SetChoiceT = std::optional<int>;
 constexpr SetChoiceT AnySet = std::nullopt;
 
-bool IsRead(double angle) { return angle <= NotObservedAbove; }
 bool HzRead(const MeasDataInfo& row) { return IsRead(row.Hz); }
 bool VRead(const MeasDataInfo& row) { return IsRead(row.V); }
 bool HasShot(const MeasDataInfo& row) { return row.SD >= ShotFrom; }
@@ -286,6 +285,8 @@ StringC SetsText(const StaInfo& station) {
 }
 
 } // namespace
+
+bool IsRead(double angle) { return std::isfinite(angle) && std::fabs(angle) <= NotObservedAbove; }
 
 int ConvertAngle2Seconds(double angle) {
     const GEO::DegMinSecT split = GEO::SplitDegrees(GEO::ConvertRadiansToUnit(angle, GEO::UnitT::Degrees));

@@ -20,6 +20,9 @@ namespace MRV {
 inline constexpr int FullCircleSeconds = 1296000;
 /// Stored directions above this (radians) mark a reading that was not taken; the marker itself is 1000.0.
 inline constexpr double NotObservedAbove = 500.0;
+/// Whether a stored direction or zenith angle was read. A damaged record may hold anything: only a finite angle no
+/// further from zero than NotObservedAbove counts.
+bool IsRead(double angle);
 /// The columns of every view line: left text, blanks, right text. A Japanese character takes two, so that the right
 /// texts line up under each other whatever the names.
 inline constexpr int ViewLineWidth = 32;
