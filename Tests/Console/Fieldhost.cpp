@@ -122,7 +122,9 @@ TEST_F(FieldhostTest, BadArgumentsGiveStatusTwo) {
     const std::string script = Write("script", "screen\n").string();
     for (const std::string& arguments :
          std::vector<std::string>{"--bogus", "--script", "--scene nowhere.scene --script " + script,
-                                  "--script nowhere.script", "--script " + script + " extra"}) {
+                                  "--script nowhere.script", "--script " + script + " extra",
+                                  // A name longer than any file system takes can't even be looked up.
+                                  "--script " + std::string(1000, 'x')}) {
         const RunT run = Run(arguments);
         EXPECT_EQ(run.status, Status::BadArguments) << arguments;
         EXPECT_EQ(run.out, "") << arguments;

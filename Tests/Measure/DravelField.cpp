@@ -246,3 +246,26 @@ TEST_F(DravelField, AMissingPrismGivesTheAimingErrorPageWhoseKeysRetryAndTurnAim
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DravelField, ThePageNeverOffersAnIdentifierAlreadyInTheStation) {
+    OrientedStation();
+    EnterRadialShots(2);
+    // Not the back sight's, which the station's records were just copied under.
+    EXPECT_EQ(Value("Point ID"), "");
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey F4\nkey F2\nexpect \"Radial shots\"");
+    EXPECT_EQ(Value("Point ID"), "D2");
+}
+
+TEST_F(DravelField, BackOnTheTargetTabByTheHostsTabKeyTheDistanceKeysAndFinishWork) {
+    OrientedStation();
+    EnterRadialShots(1);
+    // F6 to the sight plot, where the distance keys and F4 are off; round by Tab to the target again.
+    Do("key F6\nkey F6\nexpect \"[Sight]\"\nkey TAB\nkey TAB\nexpect \"[Target]\"");
+    Do("key SHIFT+F3\nexpect \"SHIFT+F3=Back\"\nkey SHIFT+F3\nkey SHIFT+F4\nexpect \"SHIFT+F4=Horiz.\"");
+    // Between radial shots nothing is pending: they are left from the readings too.
+    Do("key F6\nexpect \"[Readings]\"\nkey F4\nexpect \"Station and targets\"");
+}
+
+} // namespace

@@ -121,7 +121,10 @@ TEST_F(HalfField, TheExampleStoresEachRunUnderItsSetNumberRunNumberAndTargets) {
         EXPECT_EQ(stored.result.GetHalfSetNo(), 1);
     }
     const MRV::DbMRVMeasurementResultAccessorC& h1 = half.observations[1].result;
-    EXPECT_EQ(Utf8(h1.GetstrCommentC()), "Fence post");
+    // Each target is stored with the code the page shows: H1's stays there for H2 and H3, also over the typed distance.
+    for (std::size_t k = 1; k < half.observations.size(); ++k) {
+        EXPECT_EQ(Utf8(half.observations[k].result.GetstrCommentC()), "Fence post") << k;
+    }
     EXPECT_TRUE(h1.GetbSD1());
     EXPECT_NEAR(h1.GetdSD1(), Slope(Scene.at("P1")), Millimetre);
     EXPECT_NEAR(half.observations[2].reading.GetSlopeDistance(), Slope(Scene.at("P2")), Millimetre);

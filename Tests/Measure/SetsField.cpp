@@ -496,6 +496,19 @@ key F5)");
     Do("key F1\nexpect \"Sets need the back sight and at least one more target.\"\nanswer ok\nexpect \"Measure sets\"");
 }
 
+// Zenith angles alone: the walk of the first station takes the Hz sets off the configuration, so the next station
+// has no set to walk, and the observer is told so instead of a walk over a set that isn't there.
+TEST_F(SetsField, ASecondStationOfZenithAnglesAloneIsToldItHasNoSetToWalk) {
+    Do("station 1000.000 2000.000 51.550\ntarget BS 1120.000 2000.000 52.100\ntarget P1 1040.000 2030.000 51.000\n"
+       "start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Measure 4\nexpect \"Measure: V\"\nkey F1");
+    const std::string round = "\nkey F1\nexpect Orientation\naim BS\nset \"Point ID\" BS\nkey F4\nkey F1\naim P1\n"
+                              "set \"Point ID\" P1\nkey F1\nkey F5\nkey F1\nkey F3\nexpect \"Take V: Yes\"\nkey F1";
+    Do("expect Station\nset \"Station ID\" ST1" + round +
+       "\nanswer ok\nexpect \"All sets are measured.\"\nanswer ok\nexpect \"Set checks\"\nkey F1\nanswer ok");
+    Do("expect Station\nset \"Station ID\" ST2" + round +
+       "\nexpect \"This station has no sets to observe.\"\nanswer ok\nexpect \"Measure sets\"");
+}
+
 } // namespace
 
 namespace {

@@ -83,10 +83,10 @@ void DravelSurveyControllerC::OnTimer() {
         CloseController(Exit::Radial);
         return;
     }
+    // The identifier the radial shots were left with; none at a new radial-shot station, where the survey model
+    // still holds the back sight's and a shot must not be stored under it.
     SurveyDialogC* page = GetTargetPage();
-    if (!model->GetLastDravelPointId().IsEmpty()) {
-        page->ShowTarget(model->GetLastDravelPointId(), page->GetTargetHeight(), page->GetCode());
-    }
+    page->ShowTarget(model->GetLastDravelPointId(), page->GetTargetHeight(), page->GetCode());
 }
 
 bool DravelSurveyControllerC::EnterStation() {
@@ -148,6 +148,10 @@ void DravelSurveyControllerC::OnClose(int exitCode) {
         }
         model->SetDbApplicationRef(model->GetLastDbApplicationRef());
         model->SetDravelFlag(false);
+        // Coming back, the page offers what it offered on leaving: the next identifier, not the one just stored.
+        if (m_stationEntered) {
+            model->SetLastDravelPointId(model->GetPointId());
+        }
         model->SetPointId(model->GetLastPointId());
         model->SetSDShowActiveFlag(m_savedSDShowActive);
         model->SetManualDistFlag(false);
@@ -219,7 +223,6 @@ void DravelSurveyControllerC::OnMeasurementDone(bool error) {
     }
     if (!error) {
         HFX::WaitUntilIdle(StopMeasurement());
-        model->SetLastDravelPointId(model->GetPointId());
     }
 }
 

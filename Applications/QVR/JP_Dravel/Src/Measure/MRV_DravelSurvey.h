@@ -37,6 +37,8 @@ protected:
     void DeleteLast() override;
     bool CanDeleteLast() const override;
     StringC FinishLabel() const override;
+    /// Nothing is pending between radial shots: they may be left from the readings as well.
+    bool FinishesFromReadings() const override { return true; }
 
 private:
     /// Makes the radial-shot station on the first entry, or goes back to it. False when it could not be made.

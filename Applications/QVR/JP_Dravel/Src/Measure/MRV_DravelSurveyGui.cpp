@@ -6,7 +6,7 @@ namespace MRV {
 
 DravelSurveyDialogC::DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
     : SurveyPageC(model, controller,
-                  {.title = Text::RadialTitle, .pointList = true, .keepsEntries = true, .asksBeforeLeaving = false}) {}
+                  {.title = Text::RadialTitle, .pointList = false, .keepsEntries = true, .asksBeforeLeaving = false}) {}
 
 MRVDravelSurveyDialogC::MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
     : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)),

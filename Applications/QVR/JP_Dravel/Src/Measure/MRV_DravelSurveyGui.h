@@ -4,7 +4,7 @@
 
 namespace MRV {
 
-/// The target page of the radial shots: a point identifier of the job's series, its target height and code.
+/// The target page of the radial shots: the detail point's identifier, its target height and code.
 class DravelSurveyDialogC : public SurveyPageC {
 public:
     DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);

@@ -177,6 +177,7 @@ bool HalfDistControllerC::StartHalfDistance() {
         copy.withDistance = face == FaceT::FaceI || twoShots;
         const bool keepsFirst = measuresDistance && backSightDistance && (twoShots || (face == FaceT::FaceI && rlSets));
         copy.firstDistance = keepsFirst ? reading.firstDistance : std::nullopt;
+        Verify(backSight->id == model->vecPoints_GetId(), "strBSPointID == poSetsModel->vecPoints_GetId()");
         if (!StoreBackSightCopy(*this, *model, *backSight, copy)) {
             continue;
         }

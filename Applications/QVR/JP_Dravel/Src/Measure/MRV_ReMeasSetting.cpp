@@ -265,6 +265,10 @@ void ReMeasSettingControllerC::OnF1Pressed() {
         Tell(Text::TooFewTargets);
         return;
     }
+    if (model->vecSets_size() == 0) {
+        Tell(Text::NoSets);
+        return;
+    }
     Tell(Text::SightBackSight, GUI::MessageTypeT::Question);
     model->SetRemeasureFlag(true);
     model->SetDistMeas(DistMeasureT::Sets);

@@ -209,9 +209,11 @@ void ShotSurveyControllerC::RefreshKeys() {
                         {Key::ShiftF5}});
         break;
     case SurveyPage:
+        // The screen relabels on every change of tab, by F6 or by the host's own tab key.
+        NoteShownTab();
         LabelSurveyKeys(*this, *m_screen, *model, GetState() != RMZ::StateT::Idle,
                         CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt,
-                        {.f4 = FinishLabel(), .f5 = F5Label()});
+                        {.f4 = FinishLabel(), .f5 = F5Label(), .f4WithReadings = FinishesFromReadings()});
         break;
     default:
         break;

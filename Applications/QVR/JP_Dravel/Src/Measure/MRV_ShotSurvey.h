@@ -64,6 +64,8 @@ protected:
     /// The label of F4 on the target tab, and of F5 (none: hidden).
     virtual StringC FinishLabel() const = 0;
     virtual std::optional<StringC> F5Label() const { return std::nullopt; }
+    /// Whether F4 is offered on the display-mask tab too.
+    virtual bool FinishesFromReadings() const { return false; }
 
 private:
     void ToggleTypedDistance();

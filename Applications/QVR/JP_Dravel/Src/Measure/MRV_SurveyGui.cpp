@@ -360,7 +360,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
     SetKeys(keys, {{Key::F1, Text::KeyMeasure},
                    {Key::F2, Text::KeyDistance},
                    {Key::F3, Text::KeyRecord},
-                   {Key::F4, target ? extras.f4 : std::nullopt},
+                   {Key::F4, target || extras.f4WithReadings ? extras.f4 : std::nullopt},
                    {Key::F5, target ? extras.f5 : std::nullopt},
                    {Key::ShiftF1},
                    {Key::ShiftF2, shiftF2},

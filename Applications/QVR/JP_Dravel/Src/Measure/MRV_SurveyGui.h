@@ -140,6 +140,8 @@ private:
 struct SurveyKeyExtrasT {
     std::optional<StringC> f4 = std::nullopt;
     std::optional<StringC> f5 = std::nullopt;
+    /// F4 is offered on the display-mask tab as well.
+    bool f4WithReadings = false;
 };
 
 /// Labels a survey's keys for the shown tab of its screen: measuring, distances and storing; SHIFT+F2 for the map

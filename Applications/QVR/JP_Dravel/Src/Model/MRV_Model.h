@@ -697,7 +697,7 @@ private:
     void AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& application,
                         DbMRVApplSettingAccessorC& settings);
     /// False, with nothing opened, when the rows would not fit.
-    bool OpenBlock(const StaBlockInfo& block);
+    bool OpenBlock(const StaBlockInfo& station);
 
     UTL::RefPtrC<ConfigModelC> m_config;
     OBS::SubjectC m_subject;

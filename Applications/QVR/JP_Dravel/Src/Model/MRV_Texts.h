@@ -239,6 +239,7 @@ enum class Text {
     KeyRadial = 453,
     KeyConfiguration = 454,
     KeySets = 455,
+    NoSets = 456,
 
     // 500 to 549: runs and radial shots.
     BackSightMissing = 500,
