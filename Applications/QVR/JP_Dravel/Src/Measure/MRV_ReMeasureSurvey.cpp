@@ -209,13 +209,8 @@ void ReMeasSurveyControllerC::RefreshKeys() {
 }
 
 void ReMeasSurveyControllerC::UpdateMeasKeys(RMZ::StateT state) {
-    if (GetSetsModel() == nullptr) {
-        return;
-    }
-    if (state == RMZ::StateT::Idle) {
-        RefreshKeys();
-    } else {
-        LabelMeasuringKeys(*this);
+    if (GetSetsModel() != nullptr) {
+        LabelKeysFor(state, *this, *this);
     }
 }
 
