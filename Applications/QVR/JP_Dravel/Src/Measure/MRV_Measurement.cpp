@@ -282,6 +282,29 @@ bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
     return setup.Apply();
 }
 
+void MeasurementC::SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT mode) {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return;
+    }
+    MSR::FacadeC settings;
+    settings.Read();
+    settings.SetZltMode(mode);
+    model->ApplySettings(settings);
+}
+
+void MeasurementC::RecordAfterAimingError(bool byHand) {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return;
+    }
+    model->SetZltError(false);
+    if (!byHand) {
+        SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT::On);
+    }
+    RunInPlace({Step::Record});
+}
+
 void MeasurementC::KeepFirstShot() {
     SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr) {
