@@ -17,7 +17,8 @@ std::optional<BackSightFaceT> FaceOf(double hz, double v, double sd, double firs
     return BackSightFaceT{hz, v, sd, first > 0.0 ? std::optional<double>(first) : std::nullopt};
 }
 
-/// The atmosphere at the time of storing, as the export writes it back out.
+} // namespace
+
 StringC AtmosphereGroup(const SetsModelC& model) {
     MSR::AtmosphereC air;
     air.Read();
@@ -26,8 +27,6 @@ StringC AtmosphereGroup(const SetsModelC& model) {
                            StringC::Format(L"%.1f", model.GetPressure()),
                            StringC::Format(L"%.1f", static_cast<double>(air.GetPpm())));
 }
-
-} // namespace
 
 std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool fromOldApplication) {
     StoredBackSightT found;

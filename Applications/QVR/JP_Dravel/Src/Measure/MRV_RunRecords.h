@@ -62,6 +62,10 @@ struct RunSettingsT {
     short shotsNumber = 1;
 };
 
+/// The weather, wind, temperature, pressure and the instrument's ppm at the time of storing, as an observation's group
+/// text, which the export writes back out.
+StringC AtmosphereGroup(const SetsModelC& model);
+
 /// The settings record of the model's current application: the station as configured, with the run's class and counts
 /// and the names of the instrument's orientation. False after a database error, which the observer has been told of.
 bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run);
