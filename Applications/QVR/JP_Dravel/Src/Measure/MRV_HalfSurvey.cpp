@@ -258,21 +258,6 @@ void HalfSurveyControllerC::WaitForTarget() {
     m_newPointPending = true;
 }
 
-bool HalfSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& reading) {
-    SetsModelC* model = GetSetsModel();
-    if (!IsReady()) {
-        return false;
-    }
-    RMZ::StationSetupC setup;
-    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
-    setup.SetBackSightPointId(model->vecPoints_GetId());
-    setup.SetMeasurement(reading);
-    setup.SetOrientation(hz);
-    setup.SetApplicationRef(model->GetStationPoint());
-    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
-    return setup.Apply();
-}
-
 // Keys ----------------------------------------------------------------------------------------------------------------
 
 void HalfSurveyControllerC::OnF1Pressed() {
@@ -285,7 +270,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         const MSR::MeasDataC reading = FetchReading();
         const auto* page = static_cast<RLSetHzDialogC*>(GetDialog(OrientationPage));
         const double orientation = page->GetOrientation();
-        SetOrientation(orientation, reading);
+        OrientOnTarget(orientation, reading);
         model->SetCurrentOrientAngle(orientation);
         const double v = model->GetCurrentOrientVAngle();
         if (v > GEO::Pi) {
@@ -380,14 +365,7 @@ void HalfSurveyControllerC::OnF3Pressed() {
     model->SetPressDistFlag(false);
     m_measureRequested = true;
     if (model->GetZltError()) {
-        model->SetZltError(false);
-        if (model->GetMeasType() != MeasureTypeT::Manual) {
-            MSR::FacadeC aiming;
-            aiming.Read();
-            aiming.SetZltMode(ZltT::On);
-            model->ApplySettings(aiming);
-        }
-        RunInPlace({Step::Record});
+        RecordAfterAimingError(model->GetMeasType() == MeasureTypeT::Manual);
         ShowSurveyPage();
         return;
     }

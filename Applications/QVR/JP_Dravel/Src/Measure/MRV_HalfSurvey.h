@@ -68,7 +68,6 @@ private:
     void TakeTarget(bool add, bool fromRecordKey, bool keepsDistance);
     bool InFirstRound() const;
     bool IsTypedTarget() const;
-    bool SetOrientation(double hz, const MSR::MeasDataC& reading);
     /// Waits for the next target.
     void WaitForTarget();
     void NextFacePositioned(double& hz, double& v, RMZ::MeasProgramC& program);

@@ -4,6 +4,7 @@
 #include "GEO_Dates.h"
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
+#include "MRV_RunRecords.h"
 #include "MSR_Instrument.h"
 
 #include <array>
@@ -42,16 +43,6 @@ ODM::DbApplicationRefC AddApplication(ODM::DbDatabaseC& database, int type, doub
     application->SetTime2(now);
     application->SetStatus(ODM::ApplicationStatusT::Open);
     return application;
-}
-
-/// The atmosphere at the time of storing, as the export writes it back out.
-StringC AtmosphereGroup(const SetsModelC& model) {
-    MSR::AtmosphereC air;
-    air.Read();
-    return StringC::Format(L"%s,%s,%s,%s,%s", StringC::Format(L"%d", model.GetWeather()),
-                           StringC::Format(L"%d", model.GetWind()), StringC::Format(L"%.1f", model.GetTemperature()),
-                           StringC::Format(L"%.1f", model.GetPressure()),
-                           StringC::Format(L"%.1f", static_cast<double>(air.GetPpm())));
 }
 
 struct ReflectorTextT {
@@ -280,6 +271,29 @@ bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
     setup.SetApplicationRef(model->GetStationPoint());
     setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
     return setup.Apply();
+}
+
+void MeasurementC::SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT mode) {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return;
+    }
+    MSR::FacadeC settings;
+    settings.Read();
+    settings.SetZltMode(mode);
+    model->ApplySettings(settings);
+}
+
+void MeasurementC::RecordAfterAimingError(bool byHand) {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return;
+    }
+    model->SetZltError(false);
+    if (!byHand) {
+        SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT::On);
+    }
+    RunInPlace({Step::Record});
 }
 
 void MeasurementC::KeepFirstShot() {

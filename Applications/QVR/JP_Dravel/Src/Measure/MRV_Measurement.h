@@ -74,6 +74,12 @@ protected:
     /// with `reading`. False while a program runs, or when the instrument refuses it.
     bool OrientOnTarget(double hz, const MSR::MeasDataC& reading);
 
+    /// Switches the instrument's automatic aiming, and keeps the rest of its settings.
+    void SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT mode);
+    /// The record key after an aiming error: aiming is on again, unless the station is measured by hand, and the
+    /// reading is recorded where the telescope points.
+    void RecordAfterAimingError(bool byHand);
+
     /// Takes the latest distance as the first of two shots on this pointing, as when tracking is recorded.
     void KeepFirstShot();
 

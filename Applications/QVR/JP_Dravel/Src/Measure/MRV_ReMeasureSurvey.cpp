@@ -209,13 +209,8 @@ void ReMeasSurveyControllerC::RefreshKeys() {
 }
 
 void ReMeasSurveyControllerC::UpdateMeasKeys(RMZ::StateT state) {
-    if (GetSetsModel() == nullptr) {
-        return;
-    }
-    if (state == RMZ::StateT::Idle) {
-        RefreshKeys();
-    } else {
-        LabelMeasuringKeys(*this);
+    if (GetSetsModel() != nullptr) {
+        LabelKeysFor(state, *this, *this);
     }
 }
 
@@ -229,10 +224,7 @@ void ReMeasSurveyControllerC::OnF4Pressed() {
     if (model == nullptr || GetActiveDialogId() != AimingErrorPage) {
         return;
     }
-    MSR::FacadeC settings;
-    settings.Read();
-    settings.SetZltMode(ZltT::Off);
-    model->ApplySettings(settings);
+    SetAiming(ZltT::Off);
     SetActiveDialog(SurveyPage);
     RefreshKeys();
 }
@@ -581,14 +573,7 @@ void ReMeasSurveyControllerC::OnF3Pressed() {
     const bool allSets = chosen == ReMeasSetT::AllSets;
     const bool atStart = model->vecPoints_IsAtBegin();
     if (model->GetZltError()) {
-        model->SetZltError(false);
-        if (model->GetRemeasMode() != MeasureTypeT::Manual) {
-            MSR::FacadeC aiming;
-            aiming.Read();
-            aiming.SetZltMode(ZltT::On);
-            model->ApplySettings(aiming);
-        }
-        RunInPlace({Step::Record});
+        RecordAfterAimingError(model->GetRemeasMode() == MeasureTypeT::Manual);
         SetActiveDialog(SurveyPage);
         RefreshKeys();
         return;

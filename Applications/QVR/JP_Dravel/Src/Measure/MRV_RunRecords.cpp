@@ -17,7 +17,8 @@ std::optional<BackSightFaceT> FaceOf(double hz, double v, double sd, double firs
     return BackSightFaceT{hz, v, sd, first > 0.0 ? std::optional<double>(first) : std::nullopt};
 }
 
-/// The atmosphere at the time of storing, as the export writes it back out.
+} // namespace
+
 StringC AtmosphereGroup(const SetsModelC& model) {
     MSR::AtmosphereC air;
     air.Read();
@@ -26,8 +27,6 @@ StringC AtmosphereGroup(const SetsModelC& model) {
                            StringC::Format(L"%.1f", model.GetPressure()),
                            StringC::Format(L"%.1f", static_cast<double>(air.GetPpm())));
 }
-
-} // namespace
 
 std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool fromOldApplication) {
     StoredBackSightT found;
@@ -131,6 +130,22 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
     return writer.Write();
 }
 
+void WriteConfiguredStation(DbMRVApplSettingAccessorC& settings, const ConfigModelC& c) {
+    settings.SetStationComent(c.strStationComment);
+    settings.SetOperator(c.strOperator);
+    settings.SetZKTVersion(c.ZKTVersion);
+    settings.SetStationHeight(c.dHi);
+    settings.SetStationID(c.strStationID);
+    settings.SetSdHalfSetTol(c.dSDHalfSetTol);
+    settings.SetBaikakuTol(c.dBaikakuTol);
+    settings.SetJobName(c.strJobName);
+    settings.SetKakusaTol(c.dKansokuTol);
+    settings.SetMeasMode(c.MeasMode);
+    settings.SetMeasType(c.MeasType);
+    settings.SetStationOffset(c.StationOffset);
+    settings.SetVKakusaTol(c.dVKakusaTol);
+}
+
 bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run) {
     const ConfigModelC& c = *model.GetConfigModel();
     MSR::OrientationDataC orientation;
@@ -140,23 +155,11 @@ bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run) {
     return WriteSettings(application, [&](DbMRVApplSettingAccessorC& settings) {
         settings.SetBackSightName(orientation.GetBackSightName());
         settings.SetForSightName(orientation.GetForeSightName());
-        settings.SetStationComent(c.strStationComment);
-        settings.SetOperator(c.strOperator);
-        settings.SetZKTVersion(c.ZKTVersion);
-        settings.SetStationHeight(c.dHi);
-        settings.SetStationID(c.strStationID);
-        settings.SetSdHalfSetTol(c.dSDHalfSetTol);
-        settings.SetBaikakuTol(c.dBaikakuTol);
-        settings.SetJobName(c.strJobName);
+        WriteConfiguredStation(settings, c);
         settings.SetHzSets(run.hzSets);
         settings.SetVSets(run.vSets);
         settings.SetSDSets(run.sdSets);
-        settings.SetKakusaTol(c.dKansokuTol);
-        settings.SetMeasMode(c.MeasMode);
-        settings.SetMeasType(c.MeasType);
         settings.SetMeasClass(run.measureClass);
-        settings.SetStationOffset(c.StationOffset);
-        settings.SetVKakusaTol(c.dVKakusaTol);
         settings.SetShotsNumber(run.shotsNumber);
         settings.SetStartTime(startTime);
         application->SetDate(GUI::GetCurrentDateTime());

@@ -62,6 +62,14 @@ struct RunSettingsT {
     short shotsNumber = 1;
 };
 
+/// The weather, wind, temperature, pressure and the instrument's ppm at the time of storing, as an observation's group
+/// text, which the export writes back out.
+StringC AtmosphereGroup(const SetsModelC& model);
+
+/// What every settings record of a station keeps of the configuration: the station, its observer and job, how it is
+/// measured, and the tolerances its half sets and sets are checked against.
+void WriteConfiguredStation(DbMRVApplSettingAccessorC& settings, const ConfigModelC& c);
+
 /// The settings record of the model's current application: the station as configured, with the run's class and counts
 /// and the names of the instrument's orientation. False after a database error, which the observer has been told of.
 bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run);

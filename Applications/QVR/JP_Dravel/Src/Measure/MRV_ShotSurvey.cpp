@@ -103,10 +103,7 @@ void ShotSurveyControllerC::OnF4Pressed() {
         return;
     }
     if (GetActiveDialogId() == AimingErrorPage) {
-        MSR::FacadeC settings;
-        settings.Read();
-        settings.SetZltMode(ZltT::Off);
-        model->ApplySettings(settings);
+        SetAiming(ZltT::Off);
         ShowSurveyPage();
         return;
     }
@@ -221,13 +218,8 @@ void ShotSurveyControllerC::RefreshKeys() {
 }
 
 void ShotSurveyControllerC::UpdateMeasKeys(RMZ::StateT state) {
-    if (GetSetsModel() == nullptr) {
-        return;
-    }
-    if (state == RMZ::StateT::Idle) {
-        RefreshKeys();
-    } else {
-        LabelMeasuringKeys(*this);
+    if (GetSetsModel() != nullptr) {
+        LabelKeysFor(state, *this, *this);
     }
 }
 

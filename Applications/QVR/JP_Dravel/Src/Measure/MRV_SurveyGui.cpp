@@ -408,6 +408,14 @@ void LabelMeasuringKeys(GUI::FunctionKeyI& keys) {
                    {Key::ShiftF6}});
 }
 
+void LabelKeysFor(RMZ::StateT state, SurveyKeysI& survey, GUI::FunctionKeyI& keys) {
+    if (state == RMZ::StateT::Idle) {
+        survey.RefreshKeys();
+    } else {
+        LabelMeasuringKeys(keys);
+    }
+}
+
 void ToggleTypedDistance(SurveyDialogC& page, SetsModelC& model) {
     const bool typed = !model.GetManualDistFlag();
     model.SetManualDistFlag(typed);

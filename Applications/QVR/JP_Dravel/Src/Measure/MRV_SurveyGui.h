@@ -5,6 +5,7 @@
 #include "HFX_Controls.h"
 #include "MRV_Model.h"
 #include "OBS_Observer.h"
+#include "RMZ_Measurement.h"
 
 // The pages and the tabbed screen that every survey of sets, half sets and radial shots measures on. A survey differs
 // from the others only in its StyleT and in the controller that labels the keys.
@@ -153,6 +154,8 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
 void LabelAimingErrorKeys(GUI::FunctionKeyI& keys);
 /// The keys while a program runs: only F1, to stop it.
 void LabelMeasuringKeys(GUI::FunctionKeyI& keys);
+/// As a program's state changes: the survey's own keys once the instrument is idle, else the stop key alone.
+void LabelKeysFor(RMZ::StateT state, SurveyKeysI& survey, GUI::FunctionKeyI& keys);
 
 /// Whether the shown tab is one of the plots, where the distance keys do nothing.
 bool ShowsMap(const SurveyScreenC& screen);

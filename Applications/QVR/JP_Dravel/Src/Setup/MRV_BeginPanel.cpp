@@ -3,6 +3,7 @@
 #include "GEO_Dates.h"
 #include "HFX_Jobs.h"
 #include "MRV_JobRecords.h"
+#include "MRV_RunRecords.h"
 #include "MRV_Screens.h"
 #include "MRV_SetConfigGui.h"
 #include "MSR_Instrument.h"
@@ -502,25 +503,13 @@ bool MRVBeginPanelControllerC::WriteSettingsRecord() {
     const ConfigModelC& c = *m_configuration;
     const double startTime = m_model->GetStartTime();
     return WriteSettings(application, [&](DbMRVApplSettingAccessorC& settings) {
-        settings.SetStationComent(c.strStationComment);
-        settings.SetOperator(c.strOperator);
-        settings.SetZKTVersion(c.ZKTVersion);
-        settings.SetStationHeight(c.dHi);
-        settings.SetStationID(c.strStationID);
-        settings.SetSdHalfSetTol(c.dSDHalfSetTol);
+        WriteConfiguredStation(settings, c);
         // Kept with the station too, so that a station taken up from the job checks its sets as this one does.
         settings.SetSdSetTol(c.dSDSetTol);
-        settings.SetBaikakuTol(c.dBaikakuTol);
-        settings.SetJobName(c.strJobName);
         settings.SetHzSets(c.nHzSets);
         settings.SetVSets(c.nVSets);
         settings.SetSDSets(c.nSDSets);
-        settings.SetKakusaTol(c.dKansokuTol);
-        settings.SetMeasMode(c.MeasMode);
-        settings.SetMeasType(c.MeasType);
         settings.SetMeasClass(c.MeasClass);
-        settings.SetStationOffset(c.StationOffset);
-        settings.SetVKakusaTol(c.dVKakusaTol);
         settings.SetShotsNumber(static_cast<short>(c.nSDSets));
         settings.SetStartTime(startTime);
         settings.SetStationNumber(static_cast<short>(c.StationNumber));
