@@ -48,7 +48,7 @@ HalfDistControllerC::HalfDistControllerC(GUI::AppBaseC* /*application*/, SetsMod
     SetActiveDialog(1);
     MeasurementC::SetModel(model);
     SetKeys(*this, {{GUI::Key::F1, Text::KeyOk}});
-    Verify(AddGuardController(0, CreateMeasStartController(RMZ::MSF_Null)),
+    Verify(AddGuardController(GuardId::SetUp, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( 0 , CreateMeasStartController(RMZ::MSF_Null) )");
 }
 

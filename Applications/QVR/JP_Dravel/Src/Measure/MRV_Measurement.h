@@ -9,6 +9,12 @@
 
 namespace MRV {
 
+/// The sub-controller id under which a measuring step keeps the guard that stands before each measurement. The surveys
+/// keep 0 and 1 for sub-controllers of their own, such as the map settings.
+namespace GuardId {
+enum : int { SetUp = 0, Survey = 2 };
+}
+
 using RMZ::FaceT;
 using RMZ::Step;
 

@@ -227,7 +227,7 @@ ReMeasSettingControllerC::ReMeasSettingControllerC(GUI::AppBaseC* /*application*
     GUI::ControllerC::SetModel(model);
     SetActiveDialog(1);
     MeasurementC::SetModel(model);
-    Verify(AddGuardController(0, CreateMeasStartController(RMZ::MSF_Null)),
+    Verify(AddGuardController(GuardId::SetUp, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( 0 , CreateMeasStartController(RMZ::MSF_Null) )");
     using GUI::Key;
     SetKeys(*this, {{Key::F1, Text::KeyOk},

@@ -47,7 +47,7 @@ ReMeasSurveyControllerC::ReMeasSurveyControllerC(GUI::AppBaseC* /*application*/,
                     {Key::ShiftF3, Text::KeyTypeDistance},
                     {Key::ShiftF5}});
     HFX::WaitUntilIdle(StopMeasurement());
-    Verify(AddGuardController(2, CreateMeasStartController(RMZ::MSF_Null)),
+    Verify(AddGuardController(GuardId::Survey, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( CTL_MeasStart, CreateMeasStartController(RMZ::MSF_Null) )");
 }
 

@@ -16,7 +16,7 @@ ShotSurveyControllerC::ShotSurveyControllerC(SetsModelC* model, std::unique_ptr<
     m_atmosphere = AddDialog(AtmospherePage, std::make_unique<PpmChangeDialogC>(model));
     m_screen = AddDialog(SurveyPage, std::move(screen));
     SetActiveDialog(SurveyPage);
-    Verify(AddGuardController(2, CreateMeasStartController(RMZ::MSF_Null)),
+    Verify(AddGuardController(GuardId::Survey, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( CTL_MeasStart, CreateMeasStartController(RMZ::MSF_Null) )");
 }
 

@@ -22,9 +22,6 @@ constexpr double OrientationWait = 1.0;
 /// A bound on the readings taken meanwhile, whatever the clock does.
 constexpr int OrientationPolls = 100;
 
-/// The guard that stands before every measurement of the controller.
-constexpr int MeasuringGuard = 0;
-
 /// The marks of the control points that an orientation in coordinate mode goes by.
 namespace Role {
 enum : int { None = 0, Station = 1, BackSight = 2 };
@@ -221,7 +218,7 @@ void SetHzControllerC::Init(SetsModelC* model) {
     MeasurementC::SetModel(model);
     m_poSetHzPage = AddDialog(OrientationPage, std::make_unique<SetHzDialogC>(model, this));
     SetActiveDialog(OrientationPage);
-    Verify(AddGuardController(MeasuringGuard, CreateMeasStartController(RMZ::MSF_Null)),
+    Verify(AddGuardController(GuardId::SetUp, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( 0 , CreateMeasStartController(RMZ::MSF_Null) )");
     m_oWatchConnection.Attach(m_oMeasWatch.GetSubject());
 }
