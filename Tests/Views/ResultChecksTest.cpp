@@ -367,6 +367,41 @@ TEST_F(ResultChecksTest, ATargetWhoseDistanceWasNotToBeMeasuredIsLeftOut) {
     EXPECT_EQ(Of(MRV::CheckSets(run, rows).twoShots), Lacking(20));
 }
 
+TEST_F(ResultChecksTest, AVerticalSetWithoutZenithAnglesTakesNoPartInTheCheck) {
+    // Class 7, three V sets, of which only set 1 was read, with an index error of 35": every target's total lies
+    // 70" above 360°, A 360°01'10", B 360°01'12", C 360°01'08". The spread of that set is 4"; the two sets not read
+    // would have stood at 360°00'00", 72" below B.
+    MRV::SetCheckRunT run = ClassOne();
+    run.measureClass = MeasureClassT::ThreeSets;
+    run.hzSets = 3;
+    run.vSets = 3;
+    run.verticalLimit = Seconds(60);
+    std::vector<MeasDataInfo> rows;
+    const int faceII[3][3] = {{271, 2, 0}, {269, 30, 4}, {274, 47, 26}};
+    const int faceI[3][3] = {{88, 59, 10}, {90, 31, 8}, {85, 13, 42}};
+    for (short target = 1; target <= 3; ++target) {
+        const auto& i = faceI[target - 1];
+        const auto& ii = faceII[target - 1];
+        rows.push_back(Reading(target, 1, FaceI, Dms(40 * target, 0, 0), Dms(i[0], i[1], i[2])));
+        rows.push_back(Reading(target, 1, FaceII, Dms(40 * target + 180, 0, 0), Dms(ii[0], ii[1], ii[2])));
+    }
+    const MRV::SetChecksT checks = MRV::CheckSets(run, rows);
+    EXPECT_EQ(Of(checks.vertical), Found(60, 4));
+    EXPECT_EQ(MRV::SetCheckLines(checks).at(3).ToUtf8(), "V totals   :     60      4      OK");
+    // The V summary of the result views judges the same.
+    EXPECT_EQ(MRV::ResultViewLines(run, rows, MRV::ResultTabT::V, MRV::ResultRunT::Sets, false, 1).at(0).ToUtf8(),
+              "   V totals: 60\" OK");
+
+    // With no zenith angle in any set there is nothing to judge.
+    for (MeasDataInfo& row : rows) {
+        row.V = 1000.0;
+    }
+    EXPECT_EQ(Of(MRV::CheckSets(run, rows).vertical), Lacking(60));
+    EXPECT_EQ(MRV::SetCheckLines(MRV::CheckSets(run, rows)).at(3).ToUtf8(), "V totals   :     60     --      --");
+    EXPECT_EQ(MRV::ResultViewLines(run, rows, MRV::ResultTabT::V, MRV::ResultRunT::Sets, false, 1).at(0).ToUtf8(),
+              "   V totals: 60\" --");
+}
+
 TEST_F(ResultChecksTest, ADamagedReadingCountsAsNotRead) {
     std::vector<MeasDataInfo> rows = ClassOneBook();
     rows[2].Hz = std::numeric_limits<double>::infinity();

@@ -192,19 +192,24 @@ std::optional<int> VerticalSpread(const SetTableT& table, int sets) {
     sets = std::min<int>(ClampSets(sets), static_cast<int>(table.size()));
     std::optional<double> least;
     std::optional<double> most;
-    bool anyRead = false;
     for (int set = 0; set < sets; ++set) {
-        for (const TargetSetT& readings : table[static_cast<std::size_t>(set)]) {
+        const auto& targets = table[static_cast<std::size_t>(set)];
+        // A set whose zenith angles were never read says nothing of the index error: its 360° would be a verdict
+        // drawn from readings not taken.
+        if (std::none_of(targets.begin(), targets.end(),
+                         [](const TargetSetT& readings) { return readings.v[FaceI] || readings.v[FaceII]; })) {
+            continue;
+        }
+        for (const TargetSetT& readings : targets) {
             const std::optional<double> total = VerticalTotal(readings);
             if (!total) {
                 return std::nullopt;
             }
-            anyRead = anyRead || readings.v[FaceI];
             least = least ? std::min(*least, *total) : *total;
             most = most ? std::max(*most, *total) : *total;
         }
     }
-    if (!anyRead) {
+    if (!least || !most) {
         return std::nullopt;
     }
     return std::abs(SetsModelC::CalcVAnglediference(*most, *least));

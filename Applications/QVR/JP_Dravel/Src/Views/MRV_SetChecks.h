@@ -90,7 +90,7 @@ TargetReductionT ReduceTarget(const SetTableT& table, int target, int sets);
 std::optional<double> VerticalTotal(const TargetSetT& readings);
 
 /// Largest less smallest vertical total over the targets and the first `sets` sets, seconds; none when a total is
-/// missing or no zenith angle was read at all.
+/// missing or no zenith angle was read at all. A set without any zenith angle is left out.
 std::optional<int> VerticalSpread(const SetTableT& table, int sets);
 
 /// One check: its limit and the value found, whole seconds or millimetres. A check that this run does not make, or
