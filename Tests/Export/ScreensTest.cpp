@@ -136,6 +136,14 @@ TEST_F(ExportField, FileNameThatLeavesTheDataFolderIsRefused) {
     EXPECT_TRUE(Offers("F1"));
     EXPECT_FALSE(fs::exists(DataFolder() / "internal" / "outside.ZKT"));
     EXPECT_FALSE(fs::exists(DataFolder() / "internal" / "data"));
+
+    // A control character of the second block (here U+0085, the next-line code) is refused as the others are.
+    Do("set \"File name\" \"a\xc2\x85"
+       "b\"\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("can't hold"));
+    Do("answer ok");
+    EXPECT_FALSE(fs::exists(DataFolder() / "internal" / "data"));
 }
 
 TEST_F(ExportField, EarlierFileIsReplacedOnlyWhenTheObserverAgrees) {

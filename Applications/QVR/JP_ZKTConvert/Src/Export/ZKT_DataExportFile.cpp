@@ -18,6 +18,9 @@ namespace {
 
 constexpr wchar_t LastControl = 0x1F;
 constexpr wchar_t Delete = 0x7F;
+/// The second block of control characters, which a name typed on a keyboard never holds either.
+constexpr wchar_t FirstC1Control = 0x80;
+constexpr wchar_t LastC1Control = 0x9F;
 constexpr wchar_t Separators[] = L"/\\:";
 /// The device path names its job folder; the data folder stands beside it.
 constexpr int JobFolderLength = 4; // "job/"
@@ -60,7 +63,9 @@ bool IsFileNameAllowed(const StringC& name) {
         return false;
     }
     for (const wchar_t character : name.GetWide()) {
-        if (character <= LastControl || character == Delete || std::wcschr(Separators, character) != nullptr) {
+        const bool control = character <= LastControl || character == Delete ||
+                             (character >= FirstC1Control && character <= LastC1Control);
+        if (control || std::wcschr(Separators, character) != nullptr) {
             return false;
         }
     }
@@ -92,6 +97,8 @@ SavedT SaveFile(const std::filesystem::path& target, const std::function<bool(co
     }
     std::filesystem::path beside = target;
     beside += L".part";
+    // What an export cut off before its end left under this name: never a file of the job, and in the way of this one.
+    std::filesystem::remove(beside, error);
     // Binary, so that every platform writes the same bytes: a line feed alone ends a line.
 #ifdef _WIN32
     std::unique_ptr<std::FILE, CloseFileT> file(_wfopen(beside.c_str(), L"wb"));

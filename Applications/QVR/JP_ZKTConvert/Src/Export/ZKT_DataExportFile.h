@@ -9,7 +9,7 @@
 namespace ZKT {
 
 /// A name that stays in the data folder: not empty, and without a path separator ("/", "\", ":") or a control
-/// character.
+/// character (U+0000 to U+001F, U+007F, U+0080 to U+009F).
 bool IsFileNameAllowed(const StringC& name);
 
 /// Where an export of that name goes: the data folder beside the device's job folder (`devicePath`, which ends in
