@@ -5,7 +5,6 @@
 #include "MRV_JobRecords.h"
 #include "ZktReader.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -158,20 +157,26 @@ TEST_F(ExportField, EarlierFileIsReplacedOnlyWhenTheObserverAgrees) {
 
 TEST_F(ExportField, FullDiskAndUnwritableTargetAreToldAndLeaveNoHalfFile) {
     StoreSetup(L"ST1", {{L"A1", 1, 0.0, 50.0}, {L"A2", 2, Dms(30, 0, 0), 60.0}});
+    // An earlier export of the name, and what an export killed in mid-write left beside it.
+    Put(Exported("full"), "earlier\n");
+    fs::path stale = Exported("full");
+    stale += ".part";
+    Put(stale, "A,02,Ostrel");
     Do("start 14058\nset \"File name\" full");
-    // A disk that takes no more than 40 bytes of a file.
+    // A file-size limit of 40 bytes: the system would end the program by its signal, which the host ignores, so the
+    // write fails as on a full disk.
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = before;
     small.rlim_cur = 40;
     setrlimit(RLIMIT_FSIZE, &small);
-    Do("key F1");
+    Do("key F1\nanswer yes");
     setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, handler);
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), testing::HasSubstr("full.ZKT was not written"));
     Do("answer ok");
+    EXPECT_EQ(ReadFileBytes(Exported("full").string()), "earlier\n");
+    EXPECT_FALSE(fs::exists(stale));
 
     // A folder under the file's name.
     fs::create_directories(Exported("blocked") / "inside");
@@ -180,9 +185,9 @@ TEST_F(ExportField, FullDiskAndUnwritableTargetAreToldAndLeaveNoHalfFile) {
     EXPECT_THAT(Screen(), testing::HasSubstr("blocked.ZKT was not written"));
     Do("answer ok");
     EXPECT_TRUE(fs::is_directory(Exported("blocked") / "inside"));
-    // Nothing but the folder is left: no half file under either name, nor beside it.
+    // Nothing but the folder and the earlier file is left: no half file under either name, nor beside it.
     for (const auto& entry : fs::directory_iterator(Exported("blocked").parent_path())) {
-        EXPECT_EQ(entry.path(), Exported("blocked"));
+        EXPECT_TRUE(entry.path() == Exported("blocked") || entry.path() == Exported("full")) << entry.path();
     }
     EXPECT_TRUE(Offers("F1"));
 }

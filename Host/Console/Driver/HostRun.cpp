@@ -5,9 +5,16 @@
 #include "ScreenText.h"
 #include "Store/JobStore.h"
 
+#include <csignal>
+
 namespace HOST::Console {
 
 HostRunC::HostRunC(const InstallationT& installation, const std::filesystem::path& dataFolder) {
+#ifdef SIGXFSZ
+    // A file grown past the system's size limit then fails its write, which the plug-ins report as a full disk,
+    // instead of the program ending with the observer's work unsaved and unexplained.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     LoadTextTables(installation.texts);
     JobStore::Open(dataFolder);
     JobStore::SelectJob(DefaultJob);
