@@ -26,11 +26,19 @@ struct StoredT {
     double distance;
 };
 
+/// How that program heads a set-up and marks its records.
+struct KindT {
+    MRV::MeasureClassT measureClass = MRV::MeasureClassT::Class1;
+    short setNumber = 1;
+    short halfSetNumber = 0;
+    const wchar_t* observer = L"Ito";
+};
+
 class ExportField : public FieldTest {
 protected:
     /// Stores a class-1 set-up (2 Hz sets, 1 V set, 2 distance sets) of 19 April 2026, 08:05 to 09:10, in the current
     /// job, through the host's job database, with each observation in face I on a 1.5 m prism.
-    void StoreSetup(const wchar_t* station, const std::vector<StoredT>& observations) {
+    void StoreSetup(const wchar_t* station, const std::vector<StoredT>& observations, const KindT& kind = {}) {
         Call([&] {
             HFX::JobDatabaseC handle;
             ODM::DbDatabaseC* job = handle.Open();
@@ -45,7 +53,7 @@ protected:
             settings.SetBackSightName(L"BS");
             settings.SetForSightName(L"FS");
             settings.SetStationHeight(1.45);
-            settings.SetMeasClass(MRV::MeasureClassT::Class1);
+            settings.SetMeasClass(kind.measureClass);
             settings.SetMeasMode(MRV::MeasureModeT::HzVDistance);
             settings.SetHzSets(2);
             settings.SetVSets(1);
@@ -66,9 +74,10 @@ protected:
                 MRV::DbMRVMeasurementResultAccessorC result;
                 result.Attach(record);
                 result.SetForsightNo(stored.target);
-                result.SetSetsNumber(1);
+                result.SetSetsNumber(kind.setNumber);
+                result.SetHalfSetNo(kind.halfSetNumber);
                 result.SetstrGroupC(L"1,1,20.0,1000.0,5.0");
-                result.SetstrOperatorName(L"Ito");
+                result.SetstrOperatorName(kind.observer);
                 job->AddMeasurement(setup, stored.point, reading, record, 0.0);
             }
             transaction.End();
@@ -109,6 +118,25 @@ TEST_F(ExportField, ChosenJobGoesOutWithItsOwnObservationsInCp932) {
     EXPECT_EQ(Value("Job"), "OTHER");
     EXPECT_TRUE(Offers("F1"));
     EXPECT_FALSE(fs::exists(Exported("default")));
+}
+
+TEST_F(ExportField, AHalfSetRunOfAnotherProgramStandsUnderItsOwnHeader) {
+    StoreSetup(L"ST1", {{L"A1", 1, 0.0, 50.0}});
+    // Class 9, every record of half set 1, observed by another hand.
+    StoreSetup(L"ST2", {{L"H1", 1, 0.0, 30.0}, {L"H2", 2, Dms(20, 0, 0), 40.0}},
+               {MRV::MeasureClassT::HalfSet, MRV::SetNumber::HalfSet, 1, L"Kato"});
+    Do("start 14058\nkey F1");
+
+    const std::vector<ZktLineT> lines = ReadZkt(ReadFileBytes(Exported("default").string()));
+    std::string kinds;
+    for (const ZktLineT& line : lines) {
+        kinds += line.kind;
+    }
+    ASSERT_EQ(kinds, "ABCDEFBCDEFFZ");
+    EXPECT_EQ(lines[6].fields, (std::vector<std::string>{"default", "BS", "FS", "Kato", "26/04/19"}));
+    EXPECT_EQ(lines[8].fields.at(0), "ST2");
+    EXPECT_EQ(lines[10].fields.at(0), "H1");
+    EXPECT_EQ(lines[10].fields.at(3), "r9001");
 }
 
 TEST_F(ExportField, EveryVersionKeepsAValidOption) {

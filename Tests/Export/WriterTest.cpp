@@ -231,9 +231,10 @@ TEST_F(ZktWriter, GroupsFollowBasicMattersHalfSetsAndStatus) {
         {"group C later", {plain(), basicC}, "ABCDEFCDFZ"},
         {"half set", {halfSet, halfSet}, "ABCDEFFZ"},
         {"half set with group B", {halfSetB}, "ABBCDEFZ"},
-        // The header that waited still brings the set-up's B line: no line before it told the reader.
-        {"header waits for half set 0", {inHalfSetRun, plain()}, "AFBCDEFZ"},
-        {"re-measured first", {remeasured1}, "AEBCDEFZ"},
+        // A first record of a half-set run opens the header as any other: no line of a set-up stands above it.
+        {"header on a half-set run's record", {inHalfSetRun, plain()}, "ABCDEFFZ"},
+        // The header carries the status of its record.
+        {"re-measured first", {remeasured1}, "ABCDEFZ"},
         {"status line before a group", {plain(), remeasured1C, remeasured1, remeasured2}, "ABCDEFECDFFEFZ"},
     };
     for (const CaseT& c : cases) {
@@ -249,6 +250,76 @@ TEST_F(ZktWriter, GroupsFollowBasicMattersHalfSetsAndStatus) {
     Write(ZKTVersionT::Version2, ZKT::SelectionT::PrismConstant,
           {{Station(MRV::ApplicationType::OtherSets), {plain()}}, {Station(MRV::ApplicationType::OtherSets), {b2}}});
     EXPECT_EQ(Kinds(), "ABCDEFCDECDEFZ");
+}
+
+TEST_F(ZktWriter, AHalfSetStationOfAHalfSetRunStandsUnderItsOwnHeader) {
+    // A class-9 set-up of another observer, each record of half set 1, after a class-1 set-up of the same job.
+    ZKT::SetupT halfSets = Station(MRV::ApplicationType::OtherSets, MeasureClassT::HalfSet, 2);
+    halfSets.stationId = L"ST2";
+    std::vector<ZKT::RecordT> records;
+    for (int target = 1; target <= 2; ++target) {
+        records.push_back(Reading(L"H", target, FaceT::FaceI, Dms(20 * target, 0, 0), Dms(90, 0, 0), 30.0));
+        records.back().setNumber = MRV::SetNumber::HalfSet;
+        records.back().halfSetNumber = 1;
+        records.back().observer = L"Kato";
+    }
+    Write(ZKTVersionT::Version2, ZKT::SelectionT::CodeOnly,
+          {{Station(MRV::ApplicationType::OtherSets), {Reading(L"A1", 1, FaceT::FaceI, 0.0, Dms(90, 0, 0), 50.0)}},
+           {halfSets, records}});
+    EXPECT_EQ(Kinds(), "ABCDEFBCDEFFZ");
+    EXPECT_EQ(m_lines.at(6).fields.at(3), "Kato");
+    EXPECT_EQ(m_lines.at(8).fields.at(0), "ST2");
+}
+
+TEST_F(ZktWriter, EveryReadingOfAWalkedStationStandsUnderItsOwnStatus) {
+    // Set 2 walked, set 2 again, then all sets: the first walk and the set-1 readings of the last are first
+    // observations, the second walk and the set-2 readings of the last re-measurements 2 and 3.
+    ZKT::SetupT station = Station(MRV::ApplicationType::Station);
+    const auto read = [](int target, int set, FaceT face, double hz, MeasureStatusT status, int number) {
+        ZKT::RecordT record = Reading(target == 1 ? L"BS" : L"P2", target, face, hz, Dms(90, 0, 0), 50.0);
+        record.setNumber = set;
+        record.status = status;
+        record.remeasureNumber = number;
+        return record;
+    };
+    const MeasureStatusT first = MeasureStatusT::Observed;
+    const MeasureStatusT again = MeasureStatusT::Remeasured;
+    std::vector<ZKT::RecordT> records = {
+        read(1, 0, FaceT::FaceI, Dms(0, 0, 5), first, 0),    read(2, 0, FaceT::FaceI, Dms(45, 0, 5), first, 0),
+        read(1, 2, FaceT::FaceII, Dms(270, 0, 0), first, 1), read(2, 2, FaceT::FaceII, Dms(315, 0, 0), first, 1),
+        read(2, 2, FaceT::FaceI, Dms(135, 0, 0), first, 1),  read(1, 2, FaceT::FaceI, Dms(90, 0, 0), first, 1),
+        read(1, 2, FaceT::FaceII, Dms(270, 0, 2), again, 2), read(2, 2, FaceT::FaceII, Dms(315, 0, 2), again, 2),
+        read(1, 1, FaceT::FaceI, Dms(0, 0, 0), first, 3),    read(2, 1, FaceT::FaceI, Dms(45, 0, 0), first, 3),
+        read(2, 1, FaceT::FaceII, Dms(225, 0, 0), first, 3), read(1, 1, FaceT::FaceII, Dms(180, 0, 0), first, 3),
+        read(1, 2, FaceT::FaceII, Dms(270, 0, 3), again, 3), read(2, 2, FaceT::FaceII, Dms(315, 0, 3), again, 3),
+    };
+    const auto statusOfEachF = [this] {
+        std::vector<std::string> found;
+        std::string status;
+        for (const ZktLineT& line : m_lines) {
+            if (line.kind == "E") {
+                status = line.fields.at(0);
+            } else if (line.kind == "F") {
+                found.push_back(status + " " + line.fields.at(3) + " " + line.fields.at(4));
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> expected = {"0 l2001 270.0000", "0 l2002 315.0000", "0 r2002 135.0000",
+                                               "0 r2001 90.0000",  "1 l2001 270.0002", "1 l2002 315.0002",
+                                               "0 r1001 0.0000",   "0 r1002 45.0000",  "0 l1002 225.0000",
+                                               "0 l1001 180.0000", "1 l2001 270.0003", "1 l2002 315.0003"};
+
+    Write(ZKTVersionT::Version2, ZKT::SelectionT::CodeOnly, {{station, records}});
+    EXPECT_EQ(Kinds(), "ABCDEFFFFEFFEFFFFEFFZ");
+    EXPECT_EQ(statusOfEachF(), expected);
+
+    // A walk of earlier days stored the set-1 readings that took the round's place as re-measured: they are first
+    // observations all the same.
+    records[8] = read(1, 1, FaceT::FaceI, Dms(0, 0, 0), again, 3);
+    records[9] = read(2, 1, FaceT::FaceI, Dms(45, 0, 0), again, 3);
+    Write(ZKTVersionT::Version2, ZKT::SelectionT::CodeOnly, {{station, records}});
+    EXPECT_EQ(statusOfEachF(), expected);
 }
 
 TEST_F(ZktWriter, RLSetGoesOutFaceIForwardThenFaceIIBackOnceWhole) {

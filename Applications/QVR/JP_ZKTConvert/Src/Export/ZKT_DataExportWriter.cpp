@@ -1,6 +1,7 @@
 #include "ZKT_DataExportWriter.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace ZKT {
@@ -24,10 +25,13 @@ struct FileWriterC::SetsStateT {
     bool basicBPending = true;
     bool halfSetPending = true;
     bool groupWritten = false;
-    bool groupSinceStatusChange = false;
-    bool statusLinePending = true;
     bool firstRemeasured = true;
+    /// Of the record before, whatever its status: a new number starts a new RL set.
     int lastRemeasure = 0;
+    /// The status of the set-up's last E line, which every F line after it is read under; none before the first.
+    std::optional<EStatusT> fileStatus;
+    /// The re-measurement that the last E line of status 1 opened.
+    int openedRemeasure = 0;
     /// The F lines of an RL set, held back until both faces of every target are in.
     std::vector<std::string> faceI;
     std::vector<std::string> faceII;
@@ -124,29 +128,32 @@ void FileWriterC::WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>
         const int setNumber = FileSetNumber(record.setNumber);
         const bool halfSets = setNumber == MRV::SetNumber::HalfSet;
 
-        if (record.status == MRV::MeasureStatusT::Remeasured) {
-            if (state.firstRemeasured) {
-                state.firstRemeasured = false;
-                if (rlSets) {
-                    state.faceI.clear();
-                    state.faceII.clear();
-                }
-            } else if (record.remeasureNumber != state.lastRemeasure) {
-                state.statusLinePending = true;
-                state.groupSinceStatusChange = false;
-                if (rlSets) {
-                    state.faceI.clear();
-                    state.faceII.clear();
-                }
+        if (record.status == MRV::MeasureStatusT::Remeasured &&
+            (state.firstRemeasured || record.remeasureNumber != state.lastRemeasure)) {
+            state.firstRemeasured = false;
+            if (rlSets) {
+                state.faceI.clear();
+                state.faceII.clear();
             }
         }
         state.lastRemeasure = record.remeasureNumber;
 
+        // Each reading goes out under the status it has: a first observation under E,0, each re-measurement under an
+        // E,1 of its own number. A reader takes every F line for what the last E line above it says.
         const EStatusT status =
             record.status == MRV::MeasureStatusT::Observed ? EStatusT::Observed : EStatusT::Remeasured;
-        if (status == EStatusT::Remeasured && state.statusLinePending && !state.groupSinceStatusChange) {
-            Emit(ELine(EStatusT::Remeasured));
-            state.statusLinePending = false;
+        const auto emitStatus = [&] {
+            Emit(ELine(status));
+            state.fileStatus = status;
+            if (status == EStatusT::Remeasured) {
+                state.openedRemeasure = record.remeasureNumber;
+            }
+        };
+        const bool statusChanges = state.fileStatus != status ||
+                                   (status == EStatusT::Remeasured && record.remeasureNumber != state.openedRemeasure);
+        // The header that opens on this record carries the status itself.
+        if (!state.headerPending && statusChanges) {
+            emitStatus();
         }
 
         const auto writeGroup = [&](bool withB, bool withE) {
@@ -156,10 +163,12 @@ void FileWriterC::WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>
             Emit(cLine);
             Emit(dLine);
             if (withE) {
-                Emit(ELine(status));
+                emitStatus();
             }
         };
-        if (state.headerPending && record.halfSetNumber == 0) {
+        // Whatever half set its first record belongs to, a set-up's lines stand under its own header: the reader
+        // would otherwise take them for the station before.
+        if (state.headerPending) {
             if (halfSets) {
                 if (bChanged) {
                     EmitB(bText);
@@ -176,12 +185,10 @@ void FileWriterC::WriteSetsSetup(const SetupT& setup, const std::vector<RecordT>
         }
         if (basicMatterC) {
             writeGroup(false, false);
-            state.groupSinceStatusChange = true;
         }
         if (halfSets && state.halfSetPending && !state.groupWritten) {
             writeGroup(false, true);
             state.halfSetPending = false;
-            state.groupSinceStatusChange = true;
         }
 
         const bool distanceUsable = !fromStation || record.targetNumber != MRV::BackSightNo || record.backSightDistance;
@@ -249,12 +256,13 @@ std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records) {
     std::vector<bool> left(records.size(), false);
     for (std::size_t walk = 0; walk < kept.size(); ++walk) {
         RecordT& reading = kept[walk];
-        if (reading.remeasureNumber == 0 || reading.status != MRV::MeasureStatusT::Remeasured) {
+        if (reading.remeasureNumber == 0) {
             continue;
         }
         for (std::size_t round = 0; round < walk; ++round) {
             if (!left[round] && kept[round].remeasureNumber == 0 && key(kept[round]) == key(reading)) {
                 left[round] = true;
+                // A walk of earlier days marked the reading that took the round's place as re-measured.
                 reading.status = MRV::MeasureStatusT::Observed;
                 break;
             }

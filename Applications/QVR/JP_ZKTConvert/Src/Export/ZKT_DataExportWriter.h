@@ -95,8 +95,9 @@ private:
 bool IsWalkedStation(const std::vector<RecordT>& records);
 
 /// The records of a walked station as the sets rules read them: where the walk read a target of the orientation's
-/// round again, the round's reading is left out, and the first reading that replaced it counts as observed. The
-/// round's set number 0 stands for set 1.
+/// round again, the round's reading is left out, and the first reading that replaced it is a first observation, also
+/// where a walk stored it as re-measured. Every other reading keeps its status. The round's set number 0 stands for
+/// set 1.
 std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records);
 
 } // namespace ZKT
