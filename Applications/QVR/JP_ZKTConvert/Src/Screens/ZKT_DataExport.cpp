@@ -45,6 +45,12 @@ std::unique_ptr<GUI::CtrlConnectionC> Connect(OBS::SubjectC* subject, boost::fun
 /// Pads a label to where the value column starts.
 constexpr const wchar_t* LabelGap = L"           ";
 
+constexpr int FileTypeLine = 6;
+/// The kind of file, as its name ends.
+constexpr const wchar_t* FileExtension = L".ZKT";
+/// Where the job list keeps a controller of its own.
+constexpr int JobListController = 0;
+
 } // namespace
 
 DataExportDialogC::DataExportDialogC(ConfigModelC* config) {
@@ -61,6 +67,10 @@ DataExportDialogC::DataExportDialogC(ConfigModelC* config) {
     m_device->SetLabel(Text::Device);
     m_device->SetDevice(HFX::AppSystemInfoC::GetCurrentDevice());
     m_fileName = AddCtrl(std::make_unique<GUI::ComboLineCtrlC>(GUI::LineKindT::Text, Text::FileName));
+    m_fileType = AddCtrl(HFX::CtrlFactoryC::Instance().CreateCtrl(HFX::CtrlKindT::FileType));
+    m_fileType->SetId(FileTypeLine);
+    m_fileType->SetModel(new HFX::FileModelC);
+    m_fileType->GetInputValue().SetText(FileExtension);
     AddCtrl(std::make_unique<GUI::TextCtrlC>(Text::ParametersHint))->SetFont(GUI::FontT::Small);
 
     // The job chosen at first is the current one, with its device.
@@ -78,6 +88,7 @@ void DataExportDialogC::OnDialogActivated() {
     m_jobChanged = Connect(m_job->GetChangeSubject(), [this](int event, int) { OnJobChanged(event); });
     m_versionChanged = Connect(m_version->GetChangeSubject(), [this](int event, int) { OnVersionChanged(event); });
     m_optionChanged = Connect(m_option->GetChangeSubject(), [this](int event, int) { OnOptionChanged(event); });
+    m_deviceChanged = Connect(m_device->GetChangeSubject(), [](int, int) {});
     if (ConfigModelC* config = GetConfigModel()) {
         const ZKTVersionT version =
             config->GetZKTVersion() == ZKTVersionT::Version1 ? ZKTVersionT::Version1 : ZKTVersionT::Version2;
@@ -93,6 +104,7 @@ void DataExportDialogC::OnDialogClosed(int /*reason*/) {
     m_jobChanged.reset();
     m_versionChanged.reset();
     m_optionChanged.reset();
+    m_deviceChanged.reset();
 }
 
 void DataExportDialogC::ShowOptions() {
@@ -120,6 +132,11 @@ void DataExportDialogC::OnDialogAccepted() {
     }
     const StringC name = m_fileName->GetInputValue().GetText();
     config->SetFileName(name);
+    auto* handler = dynamic_cast<GUI::ModelHandlerC*>(m_fileType);
+    Verify(handler != nullptr, "pModelHandler");
+    if (handler != nullptr) {
+        m_fileModel = dynamic_cast<HFX::FileModelC*>(handler->GetModel());
+    }
     config->SetFullFileName(FullFileName(HFX::AppSystemInfoC::GetDevicePath(m_device->GetDevice()), name));
     config->SetZKTVersion(static_cast<ZKTVersionT>(m_version->GetListValue().GetSelected()));
     config->SetOption(static_cast<SelectionT>(m_option->GetListValue().GetSelected()));
@@ -222,10 +239,7 @@ void ExportingDialogC::RunExport() {
         return;
     }
     ShowCount(0);
-    const SavedT saved = SaveFile(target, [&](const LineSinkT& sink) {
-        FileWriterC writer(*config, sink, [this](int count) { ShowCount(count); });
-        return WriteJob(*config, writer);
-    });
+    const SavedT saved = SaveFile(target, [this](const LineSinkT& file) { return WriteFile(file); });
     switch (saved.outcome) {
     case SavedT::OutcomeT::Written:
         break;
@@ -237,6 +251,19 @@ void ExportingDialogC::RunExport() {
         break;
     }
 }
+
+bool ExportingDialogC::WriteFile(const LineSinkT& file) {
+    ConfigModelC* config = GetConfigModel();
+    if (config == nullptr) {
+        return false;
+    }
+    FileWriterC writer(*config, file, [this](int count) { ShowCount(count); });
+    return WriteJob(*config, writer);
+}
+
+int ExportingDialogC::CheckSum(const std::string& text) { return ZKT::CheckSum(text); }
+
+StringC ExportingDialogC::CutTime(const StringC& time) { return ZKT::CutTime(time); }
 
 DataExportControllerC::DataExportControllerC(ConfigModelC* config) {
     SetModel(config);
@@ -274,26 +301,32 @@ void DataExportControllerC::OnF1Pressed() {
         CloseController(ExitDone);
         return;
     }
+    RemoveJobList();
     ConfigModelC* config = GetConfigModel();
     GUI::DialogC* page = GetActiveDialog();
-    if (config == nullptr || page == nullptr) {
-        return;
+    if (config != nullptr && page != nullptr) {
+        page->OnDialogAccepted();
+        const StringC& name = config->GetFileName();
+        if (name.IsEmpty()) {
+            HFX::ShowMessage(GUI::MessageTypeT::Plain, GUI::MessageNumber::None, Text::FileNameMissing);
+            SetActiveDialog(Page::Parameters);
+        } else if (!IsFileNameAllowed(name)) {
+            // The file must land in the device's data folder: a name that points elsewhere, or breaks the line, is
+            // refused.
+            Tell(StringC::Format(Text::FileNameRefused, name));
+            SetActiveDialog(Page::Parameters);
+        } else {
+            OfferKeys(false);
+            SetActiveDialog(Page::Exporting);
+        }
     }
-    page->OnDialogAccepted();
-    const StringC& name = config->GetFileName();
-    if (name.IsEmpty()) {
-        HFX::ShowMessage(GUI::MessageTypeT::Plain, GUI::MessageNumber::None, Text::FileNameMissing);
-        SetActiveDialog(Page::Parameters);
-        return;
+    RemoveJobList();
+}
+
+void DataExportControllerC::RemoveJobList() {
+    if (GetController(JobListController) != nullptr) {
+        DeleteController(JobListController);
     }
-    // The file must land in the device's data folder: a name that points elsewhere, or breaks the line, is refused.
-    if (!IsFileNameAllowed(name)) {
-        Tell(StringC::Format(Text::FileNameRefused, name));
-        SetActiveDialog(Page::Parameters);
-        return;
-    }
-    OfferKeys(false);
-    SetActiveDialog(Page::Exporting);
 }
 
 void DataExportControllerC::OnF6Pressed() {

@@ -4,8 +4,10 @@
 #include "GUI_Timer.h"
 #include "HFX_Controls.h"
 #include "ZKT_ConfigModel.h"
+#include "ZKT_DataExportFile.h"
 
 #include <memory>
+#include <string>
 
 namespace ZKT {
 
@@ -28,8 +30,9 @@ public:
     void OnDialogClosed(int reason) override;
     void OnDialogAccepted() override;
 
-private:
     ConfigModelC* GetConfigModel() const;
+
+private:
     void OnJobChanged(int event);
     void OnVersionChanged(int event);
     void OnOptionChanged(int event);
@@ -41,9 +44,15 @@ private:
     GUI::ComboLineCtrlC* m_option;
     HFX::DeviceCtrlC* m_device;
     GUI::ComboLineCtrlC* m_fileName;
+    /// The kind of file the export writes, shown under the file name; its model describes that file.
+    HFX::ModelLineCtrlC* m_fileType;
     std::unique_ptr<GUI::CtrlConnectionC> m_jobChanged;
     std::unique_ptr<GUI::CtrlConnectionC> m_versionChanged;
     std::unique_ptr<GUI::CtrlConnectionC> m_optionChanged;
+    /// Listens to the device line; the device counts only on accept, for the file's place.
+    std::unique_ptr<GUI::CtrlConnectionC> m_deviceChanged;
+    /// Found behind the file-type line on accept.
+    UTL::RefPtrC<HFX::FileModelC> m_fileModel;
 };
 
 /// Shows the running line count while the export runs. The export starts at the first tick of its timer, once the page
@@ -57,8 +66,16 @@ public:
     void OnDialogClosed(int reason) override;
     void OnDialogUpdate() override;
 
-private:
     ConfigModelC* GetConfigModel() const;
+    /// Writes the whole file of the configured job into `file`, line by line, showing the count as it goes. False when
+    /// the job could not be read to its end (the observer has been told); the lines read before stand, and the Z line.
+    bool WriteFile(const LineSinkT& file);
+    /// The sum of a narrow text's bytes, each as a signed 8-bit value, from which a line's check character is taken.
+    static int CheckSum(const std::string& text);
+    /// The first five characters of a host time text: its hours and minutes.
+    static StringC CutTime(const StringC& time);
+
+private:
     void OnTimer();
     /// Asks before an earlier file is replaced, writes the file and tells the observer what went wrong.
     void RunExport();
@@ -80,9 +97,12 @@ public:
     void OnF1Pressed() override;
     void OnF6Pressed() override;
 
-private:
     ConfigModelC* GetConfigModel() const;
+
+private:
     void OfferKeys(bool offered);
+    /// The job list can open a controller of its own, which must not outlive the choice.
+    void RemoveJobList();
 };
 
 } // namespace ZKT
