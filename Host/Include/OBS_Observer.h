@@ -52,6 +52,8 @@ protected:
 class SubjectC {
 public:
     SubjectC();
+    /// The kind and flags of a subject are the field software's; this host has one kind and tells every listener.
+    SubjectC(int /*kind*/, int /*flags*/) : SubjectC() {}
     SubjectC(const SubjectC&) = delete;
     SubjectC& operator=(const SubjectC&) = delete;
     ~SubjectC();

@@ -30,6 +30,12 @@ public:
 
 namespace RMZ {
 
+/// Base of the data part that a plug-in's model keeps apart from the model itself.
+class ModelDataC {
+public:
+    virtual ~ModelDataC() = default;
+};
+
 /// The observation in the making: the record writer stores its identifier, reading and result record.
 class SurveyModelC : public HFX::PointIdModelC, public HFX::SurveyModelPositionI {
 public:

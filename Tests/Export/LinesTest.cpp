@@ -201,6 +201,16 @@ TEST(ZktConfig, StartsWithVersion2WithoutConstantAndTellsMaskChanges) {
     config.SetDisplayMask(L"Mask 2");
     EXPECT_EQ(events, std::vector<int>{ZKT::DisplayMaskChanged});
     EXPECT_EQ(config.GetDisplayMask(), StringC(L"Mask 2"));
+
+    // Another configuration assigned to this one leaves its choices and its listeners as they were.
+    ZKT::ConfigModelC other;
+    other.SetZKTVersion(ZKTVersionT::Version1);
+    other.SetFileName(L"OTHER");
+    config = other;
+    EXPECT_EQ(config.GetZKTVersion(), ZKTVersionT::Version2);
+    EXPECT_TRUE(config.GetFileName().IsEmpty());
+    config.SetDisplayMask(L"Mask 3");
+    EXPECT_EQ(events.size(), 2U);
 }
 
 TEST(ZktConfig, EveryVersionKeepsAnOptionItOffers) {

@@ -43,14 +43,14 @@ ConfigModelC::ConfigModelC() {
     SetDate(GEO::MakeDate(VersionDate));
     SetNumber(AppNumber);
     SetAppId(ApplicationId);
-    m_data = std::make_unique<DataT>();
+    m_data = std::make_unique<ConfigModelDataC>();
 }
 
 ConfigModelC::~ConfigModelC() = default;
 
 void ConfigModelC::SetDisplayMask(const StringC& mask) {
     if (mask != GetDisplayMask()) {
-        m_data->subject.Notify(DisplayMaskChanged, 0);
+        m_data->m_Subject.Notify(DisplayMaskChanged, 0);
     }
     HFX::AppConfigModelC::SetDisplayMask(mask);
 }

@@ -5,6 +5,7 @@
 #include "MRV_Types.h"
 #include "OBS_Observer.h"
 #include "ODM_Database.h"
+#include "RMZ_SurveyModel.h"
 #include "UTL_String.h"
 
 #include <memory>
@@ -28,37 +29,58 @@ SelectionT OptionOfVersion(MRV::ZKTVersionT version, SelectionT option);
 /// Event of the subject when the display mask changes.
 inline constexpr int DisplayMaskChanged = 5000;
 
+/// The choices of the export, kept apart from the model that the host counts references to.
+class ConfigModelDataC : public RMZ::ModelDataC {
+public:
+    ConfigModelDataC() : m_Subject(SubjectKind, SubjectFlags) {}
+
+    MRV::ZKTVersionT m_ZKTVersion = MRV::ZKTVersionT::Version2;
+    SelectionT m_Option = SelectionT::CodeOnly;
+    StringC m_FullFileName;
+    StringC m_SelectedJobName = L"default";
+    StringC m_FileName;
+    ODM::DbDatabaseInfoC m_DatabaseInfo;
+    HFX::AppSystemInfoC::eDevicesT m_Device = HFX::AppSystemInfoC::eDevicesT::Internal;
+    /// Tells of a change of the display mask.
+    OBS::SubjectC m_Subject;
+
+private:
+    static constexpr int SubjectKind = 1;
+    static constexpr int SubjectFlags = 0;
+};
+
 /// The choices of the export and the texts of the file's values. The application creates it; the host's counted
 /// references keep it, so nobody deletes it directly. Setters notify nobody.
 class ConfigModelC : public HFX::AppConfigModelC {
 public:
     ConfigModelC();
     ConfigModelC(const ConfigModelC&) = delete;
-    ConfigModelC& operator=(const ConfigModelC&) = delete;
+    /// Copies nothing: a configuration keeps its own choices, and the host's references stay with it.
+    ConfigModelC& operator=(const ConfigModelC& /*other*/) { return *this; }
     ~ConfigModelC() override;
 
     /// 2 at first.
-    void SetZKTVersion(MRV::ZKTVersionT version) { m_data->version = version; }
-    MRV::ZKTVersionT GetZKTVersion() const { return m_data->version; }
+    void SetZKTVersion(MRV::ZKTVersionT version) { m_data->m_ZKTVersion = version; }
+    MRV::ZKTVersionT GetZKTVersion() const { return m_data->m_ZKTVersion; }
     /// CodeOnly at first.
-    void SetOption(SelectionT option) { m_data->option = option; }
-    SelectionT GetOption() const { return m_data->option; }
+    void SetOption(SelectionT option) { m_data->m_Option = option; }
+    SelectionT GetOption() const { return m_data->m_Option; }
     /// "default" at first.
-    void SetSelectedJobName(const StringC& name) { m_data->selectedJobName = name; }
-    const StringC& GetSelectedJobName() const { return m_data->selectedJobName; }
+    void SetSelectedJobName(const StringC& name) { m_data->m_SelectedJobName = name; }
+    const StringC& GetSelectedJobName() const { return m_data->m_SelectedJobName; }
     /// As the observer typed it, without folder and extension.
-    void SetFileName(const StringC& name) { m_data->fileName = name; }
-    const StringC& GetFileName() const { return m_data->fileName; }
+    void SetFileName(const StringC& name) { m_data->m_FileName = name; }
+    const StringC& GetFileName() const { return m_data->m_FileName; }
     /// Where the file goes: the device's data folder, the name and ".ZKT".
-    void SetFullFileName(const StringC& name) { m_data->fullFileName = name; }
-    const StringC& GetFullFileName() const { return m_data->fullFileName; }
+    void SetFullFileName(const StringC& name) { m_data->m_FullFileName = name; }
+    const StringC& GetFullFileName() const { return m_data->m_FullFileName; }
     /// The job to export, with the device it lies on.
-    void SetDatabaseInfo(const ODM::DbDatabaseInfoC& info) { m_data->databaseInfo = info; }
-    const ODM::DbDatabaseInfoC& GetDatabaseInfo() const { return m_data->databaseInfo; }
-    void SetDevice(HFX::AppSystemInfoC::eDevicesT device) { m_data->device = device; }
-    HFX::AppSystemInfoC::eDevicesT GetDevice() const { return m_data->device; }
-    HFX::JobEntryT GetJob() const { return {m_data->databaseInfo, m_data->device}; }
-    OBS::SubjectC* GetSubject() { return &m_data->subject; }
+    void SetDatabaseInfo(const ODM::DbDatabaseInfoC& info) { m_data->m_DatabaseInfo = info; }
+    const ODM::DbDatabaseInfoC& GetDatabaseInfo() const { return m_data->m_DatabaseInfo; }
+    void SetDevice(HFX::AppSystemInfoC::eDevicesT device) { m_data->m_Device = device; }
+    HFX::AppSystemInfoC::eDevicesT GetDevice() const { return m_data->m_Device; }
+    HFX::JobEntryT GetJob() const { return {m_data->m_DatabaseInfo, m_data->m_Device}; }
+    OBS::SubjectC* GetSubject() { return &m_data->m_Subject; }
 
     /// Tells the subject with DisplayMaskChanged first when the mask is another.
     void SetDisplayMask(const StringC& mask) override;
@@ -74,18 +96,11 @@ public:
     /// for a caller that wants the parts of an angle rather than the file's text.
     static int GetDegMinSec(double radians, int& degrees, int& minutes, int& seconds);
 
+protected:
+    const ConfigModelDataC* GetData() const { return m_data.get(); }
+
 private:
-    struct DataT {
-        MRV::ZKTVersionT version = MRV::ZKTVersionT::Version2;
-        SelectionT option = SelectionT::CodeOnly;
-        StringC fullFileName;
-        StringC selectedJobName = L"default";
-        StringC fileName;
-        ODM::DbDatabaseInfoC databaseInfo;
-        HFX::AppSystemInfoC::eDevicesT device = HFX::AppSystemInfoC::eDevicesT::Internal;
-        OBS::SubjectC subject;
-    };
-    std::unique_ptr<DataT> m_data;
+    std::unique_ptr<ConfigModelDataC> m_data;
 };
 
 /// An angle in radians as the file writes it: whole degrees, a point, then minutes and seconds with two digits each,
