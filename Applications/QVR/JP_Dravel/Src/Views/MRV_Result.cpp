@@ -111,8 +111,11 @@ bool ResultDialogC::OnDialogKey(int key) {
     if (key != GUI::QuitKey) {
         return true;
     }
-    if (Ask(Text::DiscardUnfinished) == GUI::Answer::Yes && m_controller != nullptr) {
-        m_controller->CloseController(Exit::Backward);
+    if (Ask(Text::DiscardUnfinished) == GUI::Answer::Yes) {
+        GUI::StandardDialogC::OnDialogKey(key);
+        if (m_controller != nullptr) {
+            m_controller->CloseController(Exit::Backward);
+        }
     }
     return false;
 }
@@ -121,13 +124,30 @@ SetsModelC* ResultDialogC::GetSetsModel() const { return ModelOf<SetsModelC>(*th
 
 void ResultDialogC::BuildDialog() {
     RemoveAllCtrls();
-    SetsModelC* model = GetSetsModel();
+    GUI::TextCtrlC** lines[] = {&m_HeaderLine, &m_BaikakuLine,   &m_KansokuLine, &m_VConstLine,
+                                &m_OneSetLine, &m_SDHalfSetLine, &m_SDSetLine};
+    const bool shown = GetSetsModel() != nullptr;
+    // The column titles stand from the start; the check lines get their texts from the evaluation.
+    const StringC titles = SetCheckLines({}).front();
+    for (GUI::TextCtrlC** line : lines) {
+        *line = shown ? AddText(*this, line == lines[0] ? titles : StringC()) : nullptr;
+        if (*line != nullptr) {
+            (*line)->SetFont(GUI::FontT::Fixed);
+        }
+    }
+    EvaluateTolerances();
+}
+
+void ResultDialogC::EvaluateTolerances() {
+    SetsModelC* model = m_SDSetLine != nullptr ? GetSetsModel() : nullptr;
     if (model == nullptr) {
         return;
     }
     model->vecSets_Reset(false);
-    for (const StringC& line : SetCheckLines(CheckSets(SetCheckRunT::Of(*model), model->Rows))) {
-        AddText(*this, line)->SetFont(GUI::FontT::Fixed);
+    const std::vector<StringC> texts = SetCheckLines(CheckSets(SetCheckRunT::Of(*model), model->Rows));
+    GUI::TextCtrlC* lines[] = {m_BaikakuLine, m_KansokuLine, m_VConstLine, m_OneSetLine, m_SDHalfSetLine, m_SDSetLine};
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        lines[i]->SetText(texts[i + 1]);
     }
 }
 

@@ -60,11 +60,23 @@ public:
     /// Other keys pass.
     bool OnDialogKey(int key) override;
 
+    /// Makes the page's lines anew, then judges the sets into them.
     void BuildDialog();
+    /// Fills the six check lines from the model's rows of the observation in progress.
+    void EvaluateTolerances();
 
 private:
     SetsModelC* GetSetsModel() const;
 
+    /// The column titles, then the double-angle, observation-difference, vertical-totals, one-set, two-shot and
+    /// face-mean lines, in the order the page shows them. Owned by the page.
+    GUI::TextCtrlC* m_HeaderLine = nullptr;
+    GUI::TextCtrlC* m_BaikakuLine = nullptr;
+    GUI::TextCtrlC* m_KansokuLine = nullptr;
+    GUI::TextCtrlC* m_VConstLine = nullptr;
+    GUI::TextCtrlC* m_OneSetLine = nullptr;
+    GUI::TextCtrlC* m_SDHalfSetLine = nullptr;
+    GUI::TextCtrlC* m_SDSetLine = nullptr;
     GUI::ControllerC* m_controller;
 };
 

@@ -30,15 +30,19 @@ void ViewResultControllerC::CreatePages(SetsModelC* model) {
     }
 }
 
+SetsModelC* ViewResultControllerC::GetSetsModel() const {
+    return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
+}
+
 void ViewResultControllerC::OnActivate() {
-    if (auto* model = ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0")) {
+    if (auto* model = GetSetsModel()) {
         model->SetShowTypeflag(static_cast<short>(GetTabbedDialog()->GetActivePage()));
     }
     GUI::TabbedControllerC::OnActivate();
 }
 
 void ViewResultControllerC::OnTabChanged(int tab) {
-    auto* model = ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
+    SetsModelC* model = GetSetsModel();
     if (model == nullptr || tab < static_cast<int>(ResultTabT::Hz) || tab > static_cast<int>(ResultTabT::Distance)) {
         return;
     }
@@ -51,13 +55,18 @@ void ViewResultControllerC::OnTabChanged(int tab) {
 void ViewResultControllerC::OnF1Pressed() { CloseController(Exit::Forward); }
 
 ViewHzResultDialogC::ViewHzResultDialogC(SetsModelC* model)
-    : m_pointConnection([this](int event, int parameter) { OnPointChosen(event, parameter); }) {
+    : m_PointConnection(this, methodToParam(&ViewHzResultDialogC::OnPointChosen)) {
     AttachModel(*this, model);
-    m_pointCombo = AddLine(*this, GUI::LineKindT::List, Text::Point, PointLine);
-    m_pointConnection.Attach(m_pointCombo->GetChangeSubject());
+    m_PointCombo = AddLine(*this, GUI::LineKindT::List, Text::Point, PointLine);
+    m_PointConnection.Attach(m_PointCombo->GetChangeSubject());
 }
 
 SetsModelC* ViewHzResultDialogC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "0 != poSetsModel"); }
+
+void ViewHzResultDialogC::OnDialogActivated() {
+    m_SelectedPoint = 0;
+    GUI::StandardDialogC::OnDialogActivated();
+}
 
 void ViewHzResultDialogC::OnPointChosen(int event, int /*parameter*/) {
     if (event == GUI::LineEvent::Chosen) {
@@ -66,25 +75,27 @@ void ViewHzResultDialogC::OnPointChosen(int event, int /*parameter*/) {
 }
 
 void ViewHzResultDialogC::Refresh() {
-    for (GUI::TextCtrlC* line : m_resultLines) {
+    RemoveCtrl(m_SummaryLine);
+    m_SummaryLine = nullptr;
+    for (GUI::TextCtrlC* line : m_ResultLines) {
         RemoveCtrl(line);
     }
-    m_resultLines.clear();
+    m_ResultLines.clear();
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
         return;
     }
 
     // The targets of the observation, with the chosen one kept.
-    GUI::ListValueC& points = m_pointCombo->GetListValue();
-    const int selected = std::max(points.GetSelected(), 0);
+    GUI::ListValueC& points = m_PointCombo->GetListValue();
+    m_SelectedPoint = static_cast<unsigned short>(std::max(points.GetSelected(), 0));
     points.RemoveAllItems();
     model->vecPoints_Reset(false);
     for (unsigned short point = 0; point < model->vecPoints_size(); ++point) {
         points.AddItem(model->vecPoints_GetId());
         model->vecPoints_Advance();
     }
-    points.SetSelected(selected);
+    points.SetSelected(m_SelectedPoint);
 
     const DistMeasureT run = model->GetDistMeas();
     const bool halfSetDisplay = (run == DistMeasureT::Sets && model->GetMeasClass() == MeasureClassT::HalfSet) ||
@@ -95,12 +106,30 @@ void ViewHzResultDialogC::Refresh() {
     } else if (model->GetRemeasureFlag()) {
         kind = ResultRunT::Remeasured;
     }
+    BuildResultText(kind, halfSetDisplay);
+}
+
+void ViewHzResultDialogC::BuildResultText(ResultRunT kind, bool halfSetDisplay) {
+    SetsModelC* model = GetSetsModel();
+    if (model == nullptr) {
+        return;
+    }
+    GUI::ListValueC& points = m_PointCombo->GetListValue();
+    if (points.GetSelected() == GUI::ListValueC::NoSelection && !points.GetItems().empty()) {
+        points.SetSelected(0);
+    }
     const auto tab = static_cast<ResultTabT>(model->GetShowTypeflag());
-    for (const StringC& text :
-         ResultViewLines(SetCheckRunT::Of(*model), model->Rows, tab, kind, halfSetDisplay, points.GetSelected())) {
-        GUI::TextCtrlC* line = AddText(*this, text);
+    const std::vector<StringC> texts =
+        ResultViewLines(SetCheckRunT::Of(*model), model->Rows, tab, kind, halfSetDisplay, points.GetSelected());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        GUI::TextCtrlC* line = AddText(*this, texts[i]);
         line->SetFont(GUI::FontT::Fixed);
-        m_resultLines.push_back(line);
+        // A half-set display has its one reading and no summary.
+        if (i == 0 && !halfSetDisplay) {
+            m_SummaryLine = line;
+        } else {
+            m_ResultLines.push_back(line);
+        }
     }
 }
 
