@@ -250,6 +250,17 @@ TEST_F(ViewPagesTest, TheBackSightListTakesUpToFiveForeSights) {
     EXPECT_EQ(cells[2], (std::vector<StringC>{L"FS7", L"B", L"0.1000"}));
     EXPECT_EQ(cells[3], (std::vector<StringC>{L"", L"", L""}));
     EXPECT_EQ(cells[5], (std::vector<StringC>{L"", L"", L""}));
+
+    // A copy shares the table: what is added through the one shows in the other.
+    MRV::ViewResultDialogC copy(list);
+    const int third[] = {9};
+    const StringC name[] = {L"C"};
+    const double value[] = {1.0};
+    copy.AddItem(1, third, name, value);
+    EXPECT_EQ(list.GetTable()->GetCells()[1], (std::vector<StringC>{L"FS9", L"C", L"1.0000"}));
+    MRV::ViewResultDialogC assigned(model.Get());
+    assigned = list;
+    EXPECT_EQ(assigned.GetTable(), list.GetTable());
 }
 
 TEST_F(ViewPagesTest, EachViewClosesWithTheCodeThatLeadsOnFromIt) {

@@ -14,6 +14,10 @@ public:
     static constexpr int RowCount = 5;
 
     explicit ViewResultDialogC(SetsModelC* model);
+    /// A copy shows the same table as the page it was made from, with the same model.
+    ViewResultDialogC(const ViewResultDialogC& other) = default;
+    ViewResultDialogC& operator=(const ViewResultDialogC& other) = default;
+    ~ViewResultDialogC() override = default;
 
     /// The table stays as it is.
     void OnDialogActivated() override {}

@@ -44,12 +44,20 @@ private:
 class ViewResultDirInfoDlgC : public ViewDirInfoPageC {
 public:
     explicit ViewResultDirInfoDlgC(SetsModelC* model);
+    /// A copy shows the table last built, with the same model.
+    ViewResultDirInfoDlgC(const ViewResultDirInfoDlgC& other) = default;
+    ViewResultDirInfoDlgC& operator=(const ViewResultDirInfoDlgC& other) = default;
+    ~ViewResultDirInfoDlgC() override = default;
 };
 
 /// Page 2: target and reflector, "Reflectorless" for none.
 class ViewResultDirInfoDlg2C : public ViewDirInfoPageC {
 public:
     explicit ViewResultDirInfoDlg2C(SetsModelC* model);
+    /// A copy shows the table last built, with the same model.
+    ViewResultDirInfoDlg2C(const ViewResultDirInfoDlg2C& other) = default;
+    ViewResultDirInfoDlg2C& operator=(const ViewResultDirInfoDlg2C& other) = default;
+    ~ViewResultDirInfoDlg2C() override = default;
 };
 
 } // namespace MRV
