@@ -269,3 +269,68 @@ TEST_F(DravelField, BackOnTheTargetTabByTheHostsTabKeyTheDistanceKeysAndFinishWo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DravelField, ADetailPointIsStoredAsNoBackSightAndDatedWhenItWasTaken) {
+    OrientedStation();
+    EnterRadialShots(2);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F2\nkey "
+       "F3\nexpect \"Point D2 stored\"\nkey F4\nexpect \"Station and targets\"");
+    const StoredSetupT radial = ReadJob().back();
+    ASSERT_EQ(radial.observations.size(), 3U);
+    // The copied back sight is dated when the radial-shot station was made, the end time when it was left: each
+    // detail point was taken in between, in storing order.
+    double before = radial.observations[0].result.GetdtDate();
+    EXPECT_GT(before, 0.0);
+    for (std::size_t k = 1; k < radial.observations.size(); ++k) {
+        const MRV::DbMRVMeasurementResultAccessorC& result = radial.observations[k].result;
+        SCOPED_TRACE(Utf8(radial.observations[k].pointId));
+        EXPECT_FALSE(result.GetbBackSight());
+        EXPECT_GT(result.GetdtDate(), before);
+        before = result.GetdtDate();
+    }
+    EXPECT_GE(radial.settings.GetEndTime(), before);
+}
+
+TEST_F(DravelField, TakingBackWithNoDetailPointAsksAndKeepsTheBackSight) {
+    OrientedStation();
+    EnterRadialShots(1);
+    // Offered before the first detail point, and again once the only one is taken back: the back sight stays.
+    for (const std::string& before : {std::string(), std::string("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point "
+                                                                 "D1 stored\"\nkey SHIFT+F2\nanswer yes\n")}) {
+        Do(before);
+        EXPECT_TRUE(Offers("SHIFT+F2"));
+        Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+        const StoredSetupT radial = ReadJob().back();
+        ASSERT_EQ(radial.observations.size(), 1U);
+        EXPECT_EQ(Utf8(radial.observations[0].pointId), "BS");
+        EXPECT_EQ(radial.observations[0].result.GetForsightNo(), MRV::BackSightNo);
+    }
+    // The next detail point is the first again.
+    Do("aim D2\nset \"Point ID\" D2\nkey F1\nexpect \"Point D2 stored\"");
+    const StoredSetupT radial = ReadJob().back();
+    ASSERT_EQ(radial.observations.size(), 2U);
+    EXPECT_EQ(radial.observations[1].result.GetForsightNo(), 2);
+}
+
+TEST_F(DravelField, TheCountStepOffersNoQuit) {
+    OrientedStation();
+    Do("key F2\nexpect \"Distance shots\"");
+    EXPECT_TRUE(Offers("F1"));
+    EXPECT_FALSE(Offers("SHIFT+F6"));
+}
+
+TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheHub) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("key ESC\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().back().settings.GetForsightPtNum(), 1);
+    Do("key F1\nexpect \"Radial shots\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
+       "ESC\nexpect \"Station and targets\"");
+    const StoredSetupT radial = ReadJob().back();
+    EXPECT_EQ(radial.settings.GetForsightPtNum(), 2);
+    ASSERT_EQ(radial.observations.size(), 2U);
+}
+
+} // namespace

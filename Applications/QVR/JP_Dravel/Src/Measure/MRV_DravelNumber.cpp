@@ -9,6 +9,8 @@ DravelNumberControllerC::DravelNumberControllerC(GUI::AppBaseC* /*application*/,
     Verify(SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
     SetActiveDialog(1);
     SetKeys(*this, {{GUI::Key::F1, Text::KeyOk}});
+    // The choice is made by F1 alone: the host's quit is not offered here, and Esc goes back to the hub.
+    SetFunctionKey(GUI::Key::ShiftF6, {.text = Text::KeyOk, .active = false});
 }
 
 DravelNumberControllerC::~DravelNumberControllerC() { m_page = nullptr; }

@@ -9,8 +9,7 @@ DravelSurveyDialogC::DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* co
                   {.title = Text::RadialTitle, .pointList = false, .keepsEntries = true, .asksBeforeLeaving = false}) {}
 
 MRVDravelSurveyDialogC::MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
-    : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)),
-      m_controller(controller) {
+    : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)) {
     SetTitle(Text::RadialTitle);
 }
 
@@ -19,8 +18,13 @@ bool MRVDravelSurveyDialogC::OnDialogKey(int key) {
         return SurveyScreenC::OnDialogKey(key);
     }
     // Every radial shot is stored as it is taken, so there is nothing to give up on leaving.
-    m_controller->CloseController(Exit::Backward);
+    GUI::TabbedDialogC::OnDialogKey(key);
+    GetScreenSubject()->Notify(ScreenEvent::Quit);
     return false;
+}
+
+bool MRVDravelSurveyDialogC::RelabelsOn(int page, int previous) const {
+    return page == 0 || (page != previous && previous != NoPage);
 }
 
 } // namespace MRV
