@@ -40,6 +40,10 @@ DravelSurveyControllerC::~DravelSurveyControllerC() {
     m_ScreenConnection.Detach();
 }
 
+RMZ::SurveyModelC* DravelSurveyControllerC::GetSurveyModel() const {
+    return ModelOf<RMZ::SurveyModelC>(*this, "ModelHandlerC::GetModel() != 0");
+}
+
 MRVDravelSurveyDialogC* DravelSurveyControllerC::GetSurveyScreen() const {
     return dynamic_cast<MRVDravelSurveyDialogC*>(GetDialog(SurveyPage));
 }
@@ -293,7 +297,7 @@ bool DravelSurveyControllerC::SaveMeasurement() {
         model->SetMeasData(reading);
     }
     const double typedDistance = model->GetManualDist();
-    const StringC pointId = model->GetPointId();
+    const StringC pointId = GetSurveyModel()->GetPointId();
     model->strComment = GetTargetPage()->GetCode();
     if (!MeasurementC::SaveMeasurement()) {
         return false;

@@ -70,6 +70,8 @@ private:
     /// told of.
     bool FindPointMeasurement(const StringC& id);
     bool TwoShots() const;
+    /// The model as the host's survey model; none is reported.
+    RMZ::SurveyModelC* GetSurveyModel() const;
     void OnTimer();
     MRVDravelSurveyDialogC* GetSurveyScreen() const;
 
