@@ -2,7 +2,9 @@
 // against the geometry of the scene.
 
 #include "Book.h"
+#include "FailingVfs.h"
 #include "Field.h"
+#include "Store/JobStore.h"
 
 #include <cmath>
 #include <fstream>
@@ -331,6 +333,49 @@ TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheH
     const StoredSetupT radial = ReadJob().back();
     EXPECT_EQ(radial.settings.GetForsightPtNum(), 2);
     ASSERT_EQ(radial.observations.size(), 2U);
+}
+
+} // namespace
+
+namespace {
+
+/// The job on a card whose writes can be made to fail.
+class DravelOnFailingCard : public DravelField {
+protected:
+    DravelOnFailingCard() {
+        Call([] {
+            FailingVfsC::Instance();
+            HOST::JobStore::SetVfs(FailingVfsC::Name);
+        });
+    }
+    ~DravelOnFailingCard() override { HOST::JobStore::SetVfs(nullptr); }
+};
+
+TEST_F(DravelOnFailingCard, ATakeBackThatTheJobRefusesIsToldAndLeavesTheListAndTheJobInStep) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect "
+       "\"Point D2 stored\"");
+    Call([] { FailingVfsC::Instance().Arm(1); });
+    Do("key SHIFT+F2\nanswer yes");
+    bool failed = false;
+    Call([&failed] {
+        failed = FailingVfsC::Instance().HasFailed();
+        FailingVfsC::Instance().Disarm();
+    });
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(IsBoxOpen());
+    Do("answer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 3U);
+    // Taken back once the card works again: D2, the one the job holds last, and D3 then follows D1.
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: D2\"\naim D3\nset \"Point ID\" D3\nkey F1\nexpect \"Point D3 "
+       "stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 3U);
+    EXPECT_EQ(Utf8(radial[1].pointId), "D1");
+    EXPECT_EQ(Utf8(radial[2].pointId), "D3");
+    EXPECT_EQ(radial[2].result.GetForsightNo(), 3);
+    EXPECT_LT(std::abs(SecondsApart(radial[2].reading.GetHz(), Azimuth(Scene.at("D3")))), 1.5);
 }
 
 } // namespace
