@@ -108,8 +108,10 @@ TEST_F(DravelField, TheExampleKeepsExactlyThePointsLeftStandingWithTheScenesValu
         EXPECT_EQ(result.GetSetsNumber(), MRV::SetNumber::HalfSet);
         EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(at))), 1.5);
         if (id == "D3") {
-            // Typed: taken as level, at the typed distance.
+            // Typed: taken as level, at the typed distance, which stands for both shots.
             EXPECT_TRUE(result.GetManualDistInputFlag());
+            EXPECT_TRUE(result.GetbSD1());
+            EXPECT_NEAR(result.GetdSD1(), TypedD3, Millimetre);
             EXPECT_NEAR(stored.reading.GetSlopeDistance(), TypedD3, Millimetre);
             EXPECT_NEAR(stored.reading.GetV(), GEO::Pi / 2.0, 1e-9);
             continue;
@@ -131,7 +133,13 @@ TEST_F(DravelField, TheExampleKeepsExactlyThePointsLeftStandingWithTheScenesValu
         EXPECT_EQ(line[1], kept[k]);
         const SiteT& at = Scene.at(kept[k]);
         EXPECT_LT(std::abs(SecondsApart(FromDms(line[5]), Azimuth(at))), 1.5);
-        EXPECT_NEAR(std::stod(line[7]), std::string(kept[k]) == "D3" ? TypedD3 : Slope(at), Millimetre);
+        const double distance = std::string(kept[k]) == "D3" ? TypedD3 : Slope(at);
+        EXPECT_NEAR(std::stod(line[7]), distance, Millimetre);
+        if (k > 0) {
+            // Each detail point's first of its two distances.
+            ASSERT_GE(line.size(), 9U);
+            EXPECT_NEAR(std::stod(line[8]), distance, Millimetre);
+        }
     }
 }
 

@@ -340,6 +340,10 @@ void DravelSurveyControllerC::AddRecordKeys(DbMRVMeasurementResultAccessorC& res
     result.SetbBackSight(false);
     result.SetdtDate(now);
     WriteBasicMatters(result, model, now);
+    // With two distance shots a point, a typed distance stands for both.
+    if (model.GetManualDistFlag() && TwoShots()) {
+        result.SetbSD1(true);
+    }
 }
 
 bool DravelSurveyControllerC::DeleteStoredMeasurement() {

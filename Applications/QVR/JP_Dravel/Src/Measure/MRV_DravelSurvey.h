@@ -42,7 +42,7 @@ public:
 protected:
     ObservationTagT DescribeObservation() const override;
     /// A detail point is no back sight, and is dated when it was taken, with the marks of the atmosphere and the
-    /// observer that the station asks for.
+    /// observer that the station asks for. A typed distance is kept as the first shot too when each point has two.
     void AddRecordKeys(DbMRVMeasurementResultAccessorC& result, SetsModelC& model) override;
     void Finish() override;
     /// Asks, then takes back the last detail point from the job and the list; with none, nothing is taken back.
