@@ -17,8 +17,9 @@ bool MRVDravelSurveyDialogC::OnDialogKey(int key) {
     if (key != GUI::QuitKey) {
         return SurveyScreenC::OnDialogKey(key);
     }
-    // Every radial shot is stored as it is taken, so there is nothing to give up on leaving.
-    GUI::TabbedDialogC::OnDialogKey(key);
+    // Every radial shot is stored as it is taken, so there is nothing to give up on leaving: the host's own handling,
+    // not the other surveys' question on their page.
+    GUI::TabbedDialogC::OnDialogKey(key); // NOLINT(bugprone-parent-virtual-call)
     GetScreenSubject()->Notify(ScreenEvent::Quit);
     return false;
 }
