@@ -2,7 +2,9 @@
 // against the geometry of the scene.
 
 #include "Book.h"
+#include "FailingVfs.h"
 #include "Field.h"
+#include "Store/JobStore.h"
 
 #include <cmath>
 #include <fstream>
@@ -106,8 +108,10 @@ TEST_F(DravelField, TheExampleKeepsExactlyThePointsLeftStandingWithTheScenesValu
         EXPECT_EQ(result.GetSetsNumber(), MRV::SetNumber::HalfSet);
         EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(at))), 1.5);
         if (id == "D3") {
-            // Typed: taken as level, at the typed distance.
+            // Typed: taken as level, at the typed distance, which stands for both shots.
             EXPECT_TRUE(result.GetManualDistInputFlag());
+            EXPECT_TRUE(result.GetbSD1());
+            EXPECT_NEAR(result.GetdSD1(), TypedD3, Millimetre);
             EXPECT_NEAR(stored.reading.GetSlopeDistance(), TypedD3, Millimetre);
             EXPECT_NEAR(stored.reading.GetV(), GEO::Pi / 2.0, 1e-9);
             continue;
@@ -129,7 +133,13 @@ TEST_F(DravelField, TheExampleKeepsExactlyThePointsLeftStandingWithTheScenesValu
         EXPECT_EQ(line[1], kept[k]);
         const SiteT& at = Scene.at(kept[k]);
         EXPECT_LT(std::abs(SecondsApart(FromDms(line[5]), Azimuth(at))), 1.5);
-        EXPECT_NEAR(std::stod(line[7]), std::string(kept[k]) == "D3" ? TypedD3 : Slope(at), Millimetre);
+        const double distance = std::string(kept[k]) == "D3" ? TypedD3 : Slope(at);
+        EXPECT_NEAR(std::stod(line[7]), distance, Millimetre);
+        if (k > 0) {
+            // Each detail point's first of its two distances.
+            ASSERT_GE(line.size(), 9U);
+            EXPECT_NEAR(std::stod(line[8]), distance, Millimetre);
+        }
     }
 }
 
@@ -266,6 +276,114 @@ TEST_F(DravelField, BackOnTheTargetTabByTheHostsTabKeyTheDistanceKeysAndFinishWo
     Do("key SHIFT+F3\nexpect \"SHIFT+F3=Back\"\nkey SHIFT+F3\nkey SHIFT+F4\nexpect \"SHIFT+F4=Horiz.\"");
     // Between radial shots nothing is pending: they are left from the readings too.
     Do("key F6\nexpect \"[Readings]\"\nkey F4\nexpect \"Station and targets\"");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DravelField, ADetailPointIsStoredAsNoBackSightAndDatedWhenItWasTaken) {
+    OrientedStation();
+    EnterRadialShots(2);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F2\nkey "
+       "F3\nexpect \"Point D2 stored\"\nkey F4\nexpect \"Station and targets\"");
+    const StoredSetupT radial = ReadJob().back();
+    ASSERT_EQ(radial.observations.size(), 3U);
+    // The copied back sight is dated when the radial-shot station was made, the end time when it was left: each
+    // detail point was taken in between, in storing order.
+    double before = radial.observations[0].result.GetdtDate();
+    EXPECT_GT(before, 0.0);
+    for (std::size_t k = 1; k < radial.observations.size(); ++k) {
+        const MRV::DbMRVMeasurementResultAccessorC& result = radial.observations[k].result;
+        SCOPED_TRACE(Utf8(radial.observations[k].pointId));
+        EXPECT_FALSE(result.GetbBackSight());
+        EXPECT_GT(result.GetdtDate(), before);
+        before = result.GetdtDate();
+    }
+    EXPECT_GE(radial.settings.GetEndTime(), before);
+}
+
+TEST_F(DravelField, TakingBackWithNoDetailPointAsksAndKeepsTheBackSight) {
+    OrientedStation();
+    EnterRadialShots(1);
+    // Offered before the first detail point, and again once the only one is taken back: the back sight stays.
+    for (const std::string& before : {std::string(), std::string("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point "
+                                                                 "D1 stored\"\nkey SHIFT+F2\nanswer yes\n")}) {
+        Do(before);
+        EXPECT_TRUE(Offers("SHIFT+F2"));
+        Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+        const StoredSetupT radial = ReadJob().back();
+        ASSERT_EQ(radial.observations.size(), 1U);
+        EXPECT_EQ(Utf8(radial.observations[0].pointId), "BS");
+        EXPECT_EQ(radial.observations[0].result.GetForsightNo(), MRV::BackSightNo);
+    }
+    // The next detail point is the first again.
+    Do("aim D2\nset \"Point ID\" D2\nkey F1\nexpect \"Point D2 stored\"");
+    const StoredSetupT radial = ReadJob().back();
+    ASSERT_EQ(radial.observations.size(), 2U);
+    EXPECT_EQ(radial.observations[1].result.GetForsightNo(), 2);
+}
+
+TEST_F(DravelField, TheCountStepOffersNoQuit) {
+    OrientedStation();
+    Do("key F2\nexpect \"Distance shots\"");
+    EXPECT_TRUE(Offers("F1"));
+    EXPECT_FALSE(Offers("SHIFT+F6"));
+}
+
+TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheHub) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("key ESC\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().back().settings.GetForsightPtNum(), 1);
+    Do("key F1\nexpect \"Radial shots\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
+       "ESC\nexpect \"Station and targets\"");
+    const StoredSetupT radial = ReadJob().back();
+    EXPECT_EQ(radial.settings.GetForsightPtNum(), 2);
+    ASSERT_EQ(radial.observations.size(), 2U);
+}
+
+} // namespace
+
+namespace {
+
+/// The job on a card whose writes can be made to fail.
+class DravelOnFailingCard : public DravelField {
+protected:
+    DravelOnFailingCard() {
+        Call([] {
+            FailingVfsC::Instance();
+            HOST::JobStore::SetVfs(FailingVfsC::Name);
+        });
+    }
+    ~DravelOnFailingCard() override { HOST::JobStore::SetVfs(nullptr); }
+};
+
+TEST_F(DravelOnFailingCard, ATakeBackThatTheJobRefusesIsToldAndLeavesTheListAndTheJobInStep) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect "
+       "\"Point D2 stored\"");
+    Call([] { FailingVfsC::Instance().Arm(1); });
+    Do("key SHIFT+F2\nanswer yes");
+    bool failed = false;
+    Call([&failed] {
+        failed = FailingVfsC::Instance().HasFailed();
+        FailingVfsC::Instance().Disarm();
+    });
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(IsBoxOpen());
+    Do("answer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 3U);
+    // Taken back once the card works again: D2, the one the job holds last, and D3 then follows D1.
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: D2\"\naim D3\nset \"Point ID\" D3\nkey F1\nexpect \"Point D3 "
+       "stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 3U);
+    EXPECT_EQ(Utf8(radial[1].pointId), "D1");
+    EXPECT_EQ(Utf8(radial[2].pointId), "D3");
+    EXPECT_EQ(radial[2].result.GetForsightNo(), 3);
+    EXPECT_LT(std::abs(SecondsApart(radial[2].reading.GetHz(), Azimuth(Scene.at("D3")))), 1.5);
 }
 
 } // namespace

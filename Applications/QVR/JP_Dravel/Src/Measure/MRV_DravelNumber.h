@@ -15,12 +15,13 @@ public:
     ~DravelNumberControllerC() override;
 
     void OnActivate() override;
+    void OnClose(int exitCode) override;
     void OnF1Pressed() override;
 
 private:
     SetsModelC* GetSetsModel() const;
 
-    HalfDistDialogC* m_page = nullptr;
+    HalfDistDialogC* m_HalfDistPage = nullptr;
 };
 
 } // namespace MRV

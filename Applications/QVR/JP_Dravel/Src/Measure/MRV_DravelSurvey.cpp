@@ -21,7 +21,8 @@ short TargetNoAfter(std::size_t stored) { return static_cast<short>(stored + 2);
 
 DravelSurveyControllerC::DravelSurveyControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model)
     : ShotSurveyControllerC(model, std::make_unique<MRVDravelSurveyDialogC>(model, this)),
-      m_timerConnection([this](int, int) { OnTimer(); }) {
+      m_ScreenConnection([this](int event, int) { OnScreenEvent(event); }),
+      m_TimerConnection([this](int, int) { OnTimer(); }) {
     using GUI::Key;
     SetKeys(*this, {{Key::F1, Text::KeyMeasure},
                     {Key::F2, Text::KeyDistance},
@@ -30,19 +31,26 @@ DravelSurveyControllerC::DravelSurveyControllerC(GUI::AppBaseC* /*application*/,
                     {Key::ShiftF2, Text::KeyDeleteLast},
                     {Key::ShiftF3, Text::KeyTypeDistance},
                     {Key::ShiftF5}});
-    m_timerConnection.Attach(m_timer.GetSubject());
+    m_TimerConnection.Attach(m_Timer.GetSubject());
 }
 
 DravelSurveyControllerC::~DravelSurveyControllerC() {
-    m_timer.Stop();
-    m_timerConnection.Detach();
+    m_Timer.Stop();
+    m_TimerConnection.Detach();
+    m_ScreenConnection.Detach();
+}
+
+RMZ::SurveyModelC* DravelSurveyControllerC::GetSurveyModel() const {
+    return ModelOf<RMZ::SurveyModelC>(*this, "ModelHandlerC::GetModel() != 0");
+}
+
+MRVDravelSurveyDialogC* DravelSurveyControllerC::GetSurveyScreen() const {
+    return dynamic_cast<MRVDravelSurveyDialogC*>(GetDialog(SurveyPage));
 }
 
 bool DravelSurveyControllerC::TwoShots() const { return GetSetsModel()->GetDravelDistNum() != 1; }
 
 StringC DravelSurveyControllerC::FinishLabel() const { return Text::KeyLeave; }
-
-bool DravelSurveyControllerC::CanDeleteLast() const { return !GetSetsModel()->DravelPoints.empty(); }
 
 // Activation and leaving ----------------------------------------------------------------------------------------------
 
@@ -54,15 +62,16 @@ void DravelSurveyControllerC::OnActivate() {
         model->SetLastPointId(model->GetPointId());
         MSR::FacadeC settings;
         settings.Read();
-        m_savedReflectorName = settings.GetReflectorName();
-        m_savedReflectorHeight = settings.GetReflectorHeight();
-        m_savedZlt = settings.GetZltState();
+        m_SavedReflectorName = settings.GetReflectorName();
+        m_SavedReflectorHeight = settings.GetReflectorHeight();
+        m_SavedZltMode = settings.GetZltState();
+        m_ScreenConnection.Attach(GetSurveyScreen()->GetScreenSubject());
         if (model->GetNewDravelFlag()) {
             model->DravelPoints.clear();
             model->SetLastDravelPointId(StringC());
         }
         m_stationEntered = EnterStation();
-        m_savedSDShowActive = model->GetSDShowActiveFlag();
+        m_SavedSDShowActiveFlag = model->GetSDShowActiveFlag();
         model->SetDravelFlag(true);
         model->SetAllDistFlag(true);
         model->SetPressDistFlag(false);
@@ -70,11 +79,17 @@ void DravelSurveyControllerC::OnActivate() {
     }
     GUI::ControllerC::OnActivate();
     RefreshKeys();
-    m_timer.Start(TakeOverMs, TakeOverMs);
+    m_Timer.Start(TakeOverMs, TakeOverMs);
+}
+
+void DravelSurveyControllerC::OnScreenEvent(int event) {
+    if (event == ScreenEvent::Quit) {
+        CloseController(Exit::Backward);
+    }
 }
 
 void DravelSurveyControllerC::OnTimer() {
-    m_timer.Stop();
+    m_Timer.Stop();
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
         return;
@@ -108,55 +123,85 @@ bool DravelSurveyControllerC::EnterStation() {
     if (!CreateDravelApplication()) {
         return false;
     }
-    const bool backSightDistance = model->GetBackSightSDFlag();
-    BackSightCopyT copy;
-    copy.face = FaceT::FaceI;
-    copy.setNumber = SetNumber::HalfSet;
-    copy.halfSetNo = 0;
-    copy.withDistance = backSightDistance;
-    copy.firstDistance = TwoShots() && backSightDistance ? backSight->faceI->firstDistance : std::nullopt;
-    StoreBackSightCopy(*this, *model, *backSight, copy);
-    const int shots = TwoShots() ? 2 : 1;
-    WriteRunSettings(*model, {.measureClass = MeasureClassT::HalfSet,
-                              .hzSets = 1,
-                              .vSets = 1,
-                              .sdSets = shots,
-                              .shotsNumber = static_cast<short>(model->GetnSDSets())});
+    m_BackSightReflectorName = backSight->reflectorName;
+    m_BackSightReflectorHeight = backSight->reflectorHeight;
+    m_BackSightPrismConstant = backSight->prismConstant;
+    WriteBackSightRecord(backSight->id, backSight->comment, *backSight->faceI);
+    WriteStationSettings();
     model->SetNewDravelFlag(false);
     return true;
 }
 
+bool DravelSurveyControllerC::WriteBackSightRecord(const StringC& id, const StringC& comment,
+                                                   const BackSightFaceT& faceI) {
+    SetsModelC* model = GetSetsModel();
+    const bool backSightDistance = model->GetBackSightSDFlag();
+    const StoredBackSightT backSight{.id = id,
+                                     .comment = comment,
+                                     .faceI = faceI,
+                                     .faceII = std::nullopt,
+                                     .reflectorName = m_BackSightReflectorName,
+                                     .reflectorHeight = m_BackSightReflectorHeight,
+                                     .prismConstant = m_BackSightPrismConstant};
+    const BackSightCopyT copy{.face = FaceT::FaceI,
+                              .setNumber = SetNumber::HalfSet,
+                              .halfSetNo = 0,
+                              .firstDistance = TwoShots() && backSightDistance ? faceI.firstDistance : std::nullopt,
+                              .withDistance = backSightDistance};
+    return StoreBackSightCopy(*this, *model, backSight, copy);
+}
+
+void DravelSurveyControllerC::WriteStationSettings() {
+    const SetsModelC* model = GetSetsModel();
+    WriteRunSettings(*model, {.measureClass = MeasureClassT::HalfSet,
+                              .hzSets = 1,
+                              .vSets = 1,
+                              .sdSets = TwoShots() ? 2 : 1,
+                              .shotsNumber = static_cast<short>(model->GetnSDSets())});
+}
+
+void DravelSurveyControllerC::StoreEndTime() {
+    WriteSettings(GetDbApplicationRef(),
+                  [](DbMRVApplSettingAccessorC& station) { station.SetEndTime(GUI::GetCurrentDateTime()); });
+}
+
+void DravelSurveyControllerC::StoreForsightPtNum() {
+    const auto count = static_cast<short>(GetSetsModel()->DravelPoints.size() + 1);
+    WriteSettings(GetDbApplicationRef(),
+                  [count](DbMRVApplSettingAccessorC& station) { station.SetForsightPtNum(count); });
+}
+
 void DravelSurveyControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
-    m_timer.Stop();
+    m_Timer.Stop();
     if (model != nullptr) {
         if (model->DravelPoints.empty()) {
             model->SetFixDistanceRowFlag(false);
         }
         MSR::FacadeC settings;
         settings.Read();
-        settings.SetReflectorName(m_savedReflectorName);
-        settings.SetReflectorHeight(m_savedReflectorHeight);
-        settings.SetZltMode(m_savedZlt);
+        settings.SetReflectorName(m_SavedReflectorName);
+        settings.SetReflectorHeight(m_SavedReflectorHeight);
+        settings.SetZltMode(m_SavedZltMode);
         settings.Commit();
+        // Only the radial-shot station's own record: without one, the current application is still the station's.
         if (m_stationEntered) {
-            const auto count = static_cast<short>(model->DravelPoints.size() + 1);
-            WriteSettings(model->GetDbApplicationRef(), [&](DbMRVApplSettingAccessorC& station) {
-                station.SetEndTime(GUI::GetCurrentDateTime());
-                station.SetForsightPtNum(count);
-            });
+            StoreEndTime();
+            StoreForsightPtNum();
         }
         model->SetDbApplicationRef(model->GetLastDbApplicationRef());
         model->SetDravelFlag(false);
+        m_ScreenConnection.Detach();
         // Coming back, the page offers what it offered on leaving: the next identifier, not the one just stored.
         if (m_stationEntered) {
             model->SetLastDravelPointId(model->GetPointId());
         }
         model->SetPointId(model->GetLastPointId());
-        model->SetSDShowActiveFlag(m_savedSDShowActive);
+        model->SetSDShowActiveFlag(m_SavedSDShowActiveFlag);
         model->SetManualDistFlag(false);
     }
     m_stationEntered = false;
+    m_LastMeasurement = ODM::DbQVRMeasurementRefC();
     Close(exitCode);
     GUI::ControllerC::OnClose(exitCode);
 }
@@ -252,10 +297,16 @@ bool DravelSurveyControllerC::SaveMeasurement() {
         model->SetMeasData(reading);
     }
     const double typedDistance = model->GetManualDist();
-    const StringC pointId = model->GetPointId();
+    const StringC pointId = GetSurveyModel()->GetPointId();
     model->strComment = GetTargetPage()->GetCode();
     if (!MeasurementC::SaveMeasurement()) {
         return false;
+    }
+
+    m_LastMeasurement = model->GetrefLastMeasureMent();
+    // The distance is this point's alone; a tracking distance meter measures on for the next.
+    if (!RMZ::MeasWatchC(*this).IsActive()) {
+        MSR::FacadeC::Instance().ResetAfterStore();
     }
 
     DravelPointInfo point;
@@ -284,18 +335,38 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     return true;
 }
 
-ODM::DbQVRMeasurementRefC DravelSurveyControllerC::FindDetailPoint(short targetNo) const {
-    ODM::DbQVRMeasurementRefC found;
-    const ODM::DbApplicationRefC station = GetSetsModel()->GetDbApplicationRef();
-    InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+void DravelSurveyControllerC::AddRecordKeys(DbMRVMeasurementResultAccessorC& result, SetsModelC& model) {
+    const double now = GUI::GetCurrentDateTime();
+    result.SetbBackSight(false);
+    result.SetdtDate(now);
+    WriteBasicMatters(result, model, now);
+    // With two distance shots a point, a typed distance stands for both.
+    if (model.GetManualDistFlag() && TwoShots()) {
+        result.SetbSD1(true);
+    }
+}
+
+bool DravelSurveyControllerC::DeleteStoredMeasurement() {
+    if (GetDbApplicationRef().IsNull() || m_LastMeasurement.IsNull()) {
+        return true;
+    }
+    return GetSetsModel()->DeleteMeasurementRef(m_LastMeasurement);
+}
+
+bool DravelSurveyControllerC::FindPointMeasurement(const StringC& id) {
+    m_LastMeasurement = ODM::DbQVRMeasurementRefC();
+    const ODM::DbApplicationRefC station = GetDbApplicationRef();
+    return InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        if (station.IsNull()) {
+            return;
+        }
         ForEachObservation(database, station, [&](const ObservationT& observation) {
-            if (observation.result.GetForsightNo() == targetNo) {
-                found = observation.ref;
+            if (observation.pointId == id) {
+                m_LastMeasurement = observation.ref;
             }
             return Walk::On;
         });
     });
-    return found;
 }
 
 void DravelSurveyControllerC::DeleteLast() {
@@ -303,14 +374,17 @@ void DravelSurveyControllerC::DeleteLast() {
     if (Ask(Text::DeleteLast) != GUI::Answer::Yes || model->DravelPoints.empty()) {
         return;
     }
-    // The last detail point is found by its number, whatever happened since it was stored: two points may share an
-    // identifier.
-    const ODM::DbQVRMeasurementRefC stored = FindDetailPoint(TargetNoAfter(model->DravelPoints.size() - 1));
-    if (stored.IsNull() || !model->DeleteMeasurementRef(stored)) {
+    const StringC id = model->DravelPoints.back().Id;
+    // Stored in an earlier entry of the radial shots: looked up in the job. The list changes only with the job, so that
+    // the numbers of the detail points go on without a gap.
+    if ((m_LastMeasurement.IsNull() && !FindPointMeasurement(id)) || !DeleteStoredMeasurement()) {
         return;
     }
-    const StringC id = model->DravelPoints.back().Id;
     model->DravelPoints.pop_back();
+    m_LastMeasurement = ODM::DbQVRMeasurementRefC();
+    if (!model->DravelPoints.empty()) {
+        FindPointMeasurement(model->DravelPoints.back().Id);
+    }
     SurveyDialogC* page = GetTargetPage();
     page->ShowTarget(id, page->GetTargetHeight(), page->GetCode());
 }

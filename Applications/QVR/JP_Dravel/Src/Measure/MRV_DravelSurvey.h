@@ -2,6 +2,7 @@
 
 #include "GUI_Timer.h"
 #include "MRV_DravelSurveyGui.h"
+#include "MRV_RunRecords.h"
 #include "MRV_ShotSurvey.h"
 
 namespace MRV {
@@ -31,11 +32,23 @@ public:
     bool SaveMeasurement() override;
     void OnMeasurementDone(bool error) override;
 
+    /// What the survey screen announces: ScreenEvent::Quit leaves with Exit::Backward; the others change nothing.
+    virtual void OnScreenEvent(int event);
+    /// The time of leaving, into the radial-shot station's settings record. A database error is told and reported.
+    void StoreEndTime();
+    /// The number of the station's targets, the back sight and the detail points, into the same record.
+    void StoreForsightPtNum();
+
 protected:
     ObservationTagT DescribeObservation() const override;
+    /// A detail point is no back sight, and is dated when it was taken, with the marks of the atmosphere and the
+    /// observer that the station asks for. A typed distance is kept as the first shot too when each point has two.
+    void AddRecordKeys(DbMRVMeasurementResultAccessorC& result, SetsModelC& model) override;
     void Finish() override;
+    /// Asks, then takes back the last detail point from the job and the list; with none, nothing is taken back.
     void DeleteLast() override;
-    bool CanDeleteLast() const override;
+    /// Offered with no detail point too: the question then leaves everything as it is.
+    bool CanDeleteLast() const override { return true; }
     StringC FinishLabel() const override;
     /// Nothing is pending between radial shots: they may be left from the readings as well.
     bool FinishesFromReadings() const override { return true; }
@@ -43,18 +56,38 @@ protected:
 private:
     /// Makes the radial-shot station on the first entry, or goes back to it. False when it could not be made.
     bool EnterStation();
+    /// The station's back sight in face I (radians, metres) as the radial-shot station's first record, with the
+    /// reflector it was measured on. False when it was not stored.
+    bool WriteBackSightRecord(const StringC& id, const StringC& comment, const BackSightFaceT& faceI);
+    /// The radial-shot station's settings record: the station as configured, in one Hz and one V set, with
+    /// DravelDistNum distance shots.
+    void WriteStationSettings();
+    /// Deletes the stored observation of the last detail point, if any. False after a database error, which the
+    /// observer has been told of.
+    bool DeleteStoredMeasurement();
+    /// Looks up the last detail point's stored observation: the latest under the identifier, since the list is in
+    /// storing order and only its last is ever taken back. False after a database error, which the observer has been
+    /// told of.
+    bool FindPointMeasurement(const StringC& id);
     bool TwoShots() const;
+    /// The model as the host's survey model; none is reported.
+    RMZ::SurveyModelC* GetSurveyModel() const;
     void OnTimer();
-    /// The stored observation of the detail point with this number, or a null reference.
-    ODM::DbQVRMeasurementRefC FindDetailPoint(short targetNo) const;
+    MRVDravelSurveyDialogC* GetSurveyScreen() const;
 
-    GUI::TimerC m_timer;
-    GUI::CtrlConnectionC m_timerConnection;
+    GUI::CtrlConnectionC m_ScreenConnection;
+    GUI::TimerC m_Timer;
+    GUI::CtrlConnectionC m_TimerConnection;
     bool m_stationEntered = false;
-    bool m_savedSDShowActive = false;
-    StringC m_savedReflectorName;
-    float m_savedReflectorHeight = 0.0F;
-    SDI::QVRMeasDataC::ZLTModeEnumT m_savedZlt = SDI::QVRMeasDataC::ZLTModeEnumT::Off;
+    StringC m_BackSightReflectorName;
+    float m_BackSightReflectorHeight = 0.0F;
+    float m_BackSightPrismConstant = 0.0F;
+    bool m_SavedSDShowActiveFlag = false;
+    /// The stored observation of the last detail point in the list; null when not known in this entry.
+    ODM::DbQVRMeasurementRefC m_LastMeasurement;
+    StringC m_SavedReflectorName;
+    float m_SavedReflectorHeight = 0.0F;
+    SDI::QVRMeasDataC::ZLTModeEnumT m_SavedZltMode = SDI::QVRMeasDataC::ZLTModeEnumT::Off;
 };
 
 } // namespace MRV

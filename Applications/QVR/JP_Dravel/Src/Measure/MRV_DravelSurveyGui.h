@@ -4,13 +4,19 @@
 
 namespace MRV {
 
+/// What the screen of the radial shots announces on its screen subject.
+namespace ScreenEvent {
+enum : int { Quit = 1 };
+}
+
 /// The target page of the radial shots: the detail point's identifier, its target height and code.
 class DravelSurveyDialogC : public SurveyPageC {
 public:
     DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
 };
 
-/// The screen of the radial shots. Esc leaves them with Exit::Backward.
+/// The screen of the radial shots. Esc is announced as ScreenEvent::Quit on the screen subject, for the controller
+/// to leave on.
 class MRVDravelSurveyDialogC : public SurveyScreenC {
 public:
     MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
@@ -19,8 +25,10 @@ public:
 
     DravelSurveyDialogC* GetTargetPage() const { return static_cast<DravelSurveyDialogC*>(GetSurveyPage()); }
 
-private:
-    GUI::ControllerC* m_controller = nullptr;
+protected:
+    /// The keys are relabelled on the target tab, and on a change of tab once the screen is shown: coming back from a
+    /// side page or the map settings, the controller labels them itself.
+    bool RelabelsOn(int page, int previous) const override;
 };
 
 } // namespace MRV

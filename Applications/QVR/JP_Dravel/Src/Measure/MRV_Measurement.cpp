@@ -169,6 +169,8 @@ ObservationTagT MeasurementC::DescribeObservation() const {
     return tag;
 }
 
+void MeasurementC::AddRecordKeys(DbMRVMeasurementResultAccessorC& /*result*/, SetsModelC& /*model*/) {}
+
 bool MeasurementC::SaveMeasurement() {
     if (IsPointIdEmpty()) {
         HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::EmptyPointId, L"True == IsPointIdEmpty()");
@@ -214,6 +216,7 @@ bool MeasurementC::SaveMeasurement() {
     result.SetstrCommentC(model->strComment);
     result.SetstrOperatorName(model->GetstrOperator());
     result.SetstrGroupC(AtmosphereGroup(*model));
+    AddRecordKeys(result, *model);
 
     RMZ::RecordWriterC& writer = GetRecordWriter();
     writer.SetMode(RMZ::RecordWriterC::ModeT::Observation);

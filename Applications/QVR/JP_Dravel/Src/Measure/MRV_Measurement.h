@@ -68,6 +68,8 @@ public:
 protected:
     /// Here: the next target of a station's first round, numbered by nForsightNo.
     virtual ObservationTagT DescribeObservation() const;
+    /// The keys that only some surveys' records carry, written last before the record is stored. Here none.
+    virtual void AddRecordKeys(DbMRVMeasurementResultAccessorC& result, SetsModelC& model);
 
     /// Runs a program where the telescope points.
     void RunInPlace(const RMZ::MeasProgramC& program) { RunProgram(program, 0.0, 0.0); }

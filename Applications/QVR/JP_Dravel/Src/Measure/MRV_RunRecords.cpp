@@ -48,6 +48,17 @@ std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool from
     return found;
 }
 
+void WriteBasicMatters(DbMRVMeasurementResultAccessorC& result, SetsModelC& model, double now) {
+    result.SetbBasicMatterC(model.GetBasicMatterC());
+    model.SetBasicMatterC(false);
+    result.SetbBasicMatterB(model.GetBasicMatterB());
+    if (model.GetBasicMatterB()) {
+        result.SetstrGroupB(
+            StringC::Format(L"%s,%s", model.GetstrOperator(), GUI::DateTimeToText(now, GUI::DateFormatT::DateAndTime)));
+        model.SetBasicMatterB(false);
+    }
+}
+
 bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const StoredBackSightT& backSight,
                         const BackSightCopyT& copy) {
     const std::optional<BackSightFaceT>& face = copy.face == RMZ::FaceT::FaceI ? backSight.faceI : backSight.faceII;
@@ -93,14 +104,7 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
     result.SetstrCommentC(backSight.comment);
     result.SetdtDate(now);
     result.SetstrGroupC(AtmosphereGroup(model));
-    result.SetbBasicMatterC(model.GetBasicMatterC());
-    model.SetBasicMatterC(false);
-    result.SetbBasicMatterB(model.GetBasicMatterB());
-    if (model.GetBasicMatterB()) {
-        result.SetstrGroupB(
-            StringC::Format(L"%s,%s", model.GetstrOperator(), GUI::DateTimeToText(now, GUI::DateFormatT::DateAndTime)));
-        model.SetBasicMatterB(false);
-    }
+    WriteBasicMatters(result, model, now);
     model.SetResult(record);
 
     const bool reflectorless = backSight.reflectorName == MSR::ReflectorlessName;

@@ -47,6 +47,10 @@ struct BackSightCopyT {
     bool withDistance = true;
 };
 
+/// Marks the record as the first after a change of the atmosphere (group C) and as the one that carries the operator
+/// and the date `now` (group B), where the model asks for it, and clears the model's requests.
+void WriteBasicMatters(DbMRVMeasurementResultAccessorC& result, SetsModelC& model, double now);
+
 /// Stores one face of the back sight under the model's current application, through the measurement's writer. False,
 /// with nothing stored, when that face is missing or the writer fails.
 bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const StoredBackSightT& backSight,
