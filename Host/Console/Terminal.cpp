@@ -514,7 +514,7 @@ private:
         const int extraRows = static_cast<int>(keyRows.size()) - 1;
         DrawPage(view, 2, rows - 5 - extraRows, pageWidth);
         if (panel) {
-            DrawInstrument(1, pageWidth + 1, rows - 4 - extraRows);
+            DrawInstrument(1, pageWidth + 1, rows - 3 - extraRows);
         }
         Put(rows - 3 - extraRows, 0, columns, m_message.empty() ? view.status.GetWide() : m_message, A_BOLD);
         for (std::size_t row = 0; row < keyRows.size(); ++row) {

@@ -19,7 +19,8 @@ void Close();
 /// the folder, a file that is no job, and a job of a newer schema. The job is kept in `config/job` as the one to go on
 /// with at the next start.
 void SelectJob(const StringC& name);
-/// The job that was current when the host last ran on this folder; none the first time, or when it can't be read.
+/// The job that was current when the host last ran on this folder; none the first time, when it can't be read, and
+/// when that job is no longer on the device.
 std::optional<StringC> GetKeptJob();
 void AddControlPoint(const StringC& id, const SDI::PositionC& position);
 

@@ -165,7 +165,13 @@ void JobStore::SelectJob(const StringC& name) {
 std::optional<StringC> JobStore::GetKeptJob() {
     std::ifstream in(KeptJobPath(), std::ios::binary);
     std::string name;
-    if (!in || !std::getline(in, name) || name.empty()) {
+    if (!in || !std::getline(in, name) || !Store::IsJobName(StringC::FromUtf8(name))) {
+        return std::nullopt;
+    }
+    // A job that was deleted since is not made anew under the observer's hands.
+    const auto folder = Store::JobsFolderOf(HFX::AppSystemInfoC::GetCurrentDevice());
+    std::error_code error;
+    if (!folder || !std::filesystem::is_regular_file(*folder / (name + Store::JobExtension), error)) {
         return std::nullopt;
     }
     return StringC::FromUtf8(name);
