@@ -59,7 +59,10 @@ int Start(int argc, char** argv) {
     CLI::App app("Runs the field software's plug-ins: in the terminal, or by a script on a simulated clock.",
                  "fieldhost");
     ArgumentsT arguments;
-    app.add_option("--data", arguments.data, "the folder of the storage devices and the configuration")
+    app.add_option("--data", arguments.data,
+                   "the folder of the storage devices (internal/; card/ when a memory card is in, made with mkdir) and "
+                   "of the configuration (config/, with the current job: `job NAME` in a script, :job NAME in the "
+                   "terminal, changes it for this run and the next ones)")
         ->capture_default_str();
     app.add_option("--scene", arguments.scene, "the site and the jobs, in the language of scripts")
         ->check(CLI::ExistingFile);

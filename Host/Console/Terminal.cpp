@@ -38,6 +38,8 @@ constexpr int KeyTimeout = 50;
 /// How long an Esc waits for the key that would make it Alt+key, in milliseconds.
 constexpr int EscapeDelay = 25;
 constexpr int PanelWidth = 28;
+/// The row of the instrument's panel that says what it is doing.
+constexpr int ActivityRow = 7;
 constexpr int NarrowestWithPanel = 60;
 constexpr wint_t Escape = 27;
 constexpr wint_t Tab = '\t';
@@ -46,8 +48,9 @@ constexpr wint_t Backspace = 127;
 constexpr wint_t CommandKey = ':';
 constexpr wint_t NextTargetKey = 't';
 
-constexpr const wchar_t* Help =
-    L"F1-F6 Shift+F1-F6 (Alt+1-6 F7-F12) Esc Tab arrows Enter | : command | t next prism | Esc in the menu: quit";
+/// What the keys do, in the 80 columns that the screen is drawn for: on a page, and in the menu.
+constexpr const wchar_t* Help = L"F1-6 Shift+F1-6 (Alt+1-6 F7-12) Esc Tab arrows Enter | : command | t next prism";
+constexpr const wchar_t* MenuHelp = L"arrows Enter: start | Esc: quit | :job NAME: the current job | t next prism";
 
 /// The function keys, as the terminal reports them. Terminals that keep F1 to F6 for themselves leave Alt+1 to Alt+6;
 /// F7 to F12 stand in for the shifted keys where Shift+F1 to Shift+F6 don't come through as F13 to F18.
@@ -213,6 +216,8 @@ struct PromptT {
     std::wstring label;
     std::wstring text;
     std::optional<StringC> caption; ///< the line that gets the value; none for a command
+    /// The old value of the line, marked: typing replaces it, the arrows keep it for editing.
+    bool marked = false;
 };
 
 class TerminalC {
@@ -351,11 +356,10 @@ private:
                 Report(Screen::PressKey(*functionKey));
             } else if (key == KEY_UP || key == KEY_DOWN) {
                 const int step = key == KEY_UP ? -1 : 1;
-                // A page that only shows, such as a list of readings, scrolls instead.
-                if (EditableLines(Screen::Capture()).empty()) {
+                // The arrows move the row that the page reads; a page that only shows, such as a map with its
+                // legend, scrolls instead.
+                if (!Screen::MoveCurrent(step)) {
                     m_scroll = step < 0 && m_scroll == 0 ? 0 : m_scroll + step;
-                } else {
-                    MoveCursor(step);
                 }
             } else if (key == KEY_LEFT || key == KEY_RIGHT) {
                 StepList(key == KEY_LEFT ? -1 : 1);
@@ -393,35 +397,15 @@ private:
         return lines;
     }
 
-    /// The line under the cursor: the one the observer moved to if it is still there, else the page's focus.
-    const Screen::LineT* CursorLine(const Screen::ViewT& view) const {
+    /// The line under the cursor: the page's focus, which the arrows move.
+    static const Screen::LineT* CursorLine(const Screen::ViewT& view) {
         const auto lines = EditableLines(view);
-        for (const Screen::LineT* line : lines) {
-            if (m_cursor && line->caption == *m_cursor) {
-                return line;
-            }
-        }
         for (const Screen::LineT* line : lines) {
             if (line->focused) {
                 return line;
             }
         }
-        return lines.empty() ? nullptr : lines.front();
-    }
-
-    void MoveCursor(int step) {
-        const Screen::ViewT view = Screen::Capture();
-        const auto lines = EditableLines(view);
-        const Screen::LineT* current = CursorLine(view);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] == current) {
-                const auto next = static_cast<std::ptrdiff_t>(i) + step;
-                if (next >= 0 && next < static_cast<std::ptrdiff_t>(lines.size())) {
-                    m_cursor = lines[static_cast<std::size_t>(next)]->caption;
-                }
-                return;
-            }
-        }
+        return nullptr;
     }
 
     void StepList(int step) {
@@ -449,7 +433,8 @@ private:
         } else if (line->kind == Screen::LineKindT::List) {
             StepList(1);
         } else {
-            m_prompt = PromptT{line->caption.GetWide() + L": ", line->value.GetWide(), line->caption};
+            m_prompt =
+                PromptT{line->caption.GetWide() + L": ", line->value.GetWide(), line->caption, !line->value.IsEmpty()};
         }
     }
 
@@ -464,10 +449,17 @@ private:
                 RunCommand(StringC(prompt.text).ToUtf8());
             }
         } else if ((special && key == KEY_BACKSPACE) || (!special && (key == Backspace || key == '\b'))) {
-            if (!m_prompt->text.empty()) {
+            if (std::exchange(m_prompt->marked, false)) {
+                m_prompt->text.clear();
+            } else if (!m_prompt->text.empty()) {
                 m_prompt->text.pop_back();
             }
+        } else if (special && (key == KEY_LEFT || key == KEY_RIGHT || key == KEY_HOME || key == KEY_END)) {
+            m_prompt->marked = false;
         } else if (!special && std::iswprint(key)) {
+            if (std::exchange(m_prompt->marked, false)) {
+                m_prompt->text.clear();
+            }
             m_prompt->text += static_cast<wchar_t>(key);
         }
     }
@@ -522,7 +514,7 @@ private:
         const int extraRows = static_cast<int>(keyRows.size()) - 1;
         DrawPage(view, 2, rows - 5 - extraRows, pageWidth);
         if (panel) {
-            DrawInstrument(1, pageWidth + 1, rows - 4 - extraRows);
+            DrawInstrument(1, pageWidth + 1, rows - 3 - extraRows);
         }
         Put(rows - 3 - extraRows, 0, columns, m_message.empty() ? view.status.GetWide() : m_message, A_BOLD);
         for (std::size_t row = 0; row < keyRows.size(); ++row) {
@@ -530,8 +522,12 @@ private:
         }
         if (m_prompt) {
             Put(rows - 1, 0, columns, m_prompt->label + m_prompt->text + L"_");
+            if (m_prompt->marked) {
+                const int label = ColumnsOf(m_prompt->label);
+                Put(rows - 1, label, std::min(ColumnsOf(m_prompt->text), columns - label), m_prompt->text, A_REVERSE);
+            }
         } else {
-            Put(rows - 1, 0, columns, Help, A_DIM);
+            Put(rows - 1, 0, columns, view.menu.empty() ? Help : MenuHelp, A_DIM);
         }
         if (view.box) {
             DrawBox(*view.box, rows, columns);
@@ -567,6 +563,7 @@ private:
                 text += ColumnGap;
             }
             const bool current = row > 0 && static_cast<int>(row) - 1 == view.currentRow;
+            cursorRow = current ? shown.size() : cursorRow;
             shown.emplace_back(text, row == 0 ? A_UNDERLINE : current ? A_REVERSE : A_NORMAL);
         }
         if (height <= 0) {
@@ -582,8 +579,13 @@ private:
         }
         m_scroll = std::min(m_scroll, shown.size() > rows ? shown.size() - rows : 0);
         // Scrolled so that the cursor stays in sight; a page without one as the arrows moved it.
-        const bool hasCursor = !view.menu.empty() || !EditableLines(view).empty();
-        const std::size_t first = !hasCursor ? m_scroll : cursorRow >= rows ? cursorRow - rows + 1 : 0;
+        const bool hasCursor = !view.menu.empty() || cursor != nullptr || view.table.size() > 1;
+        if (hasCursor && cursorRow < m_scroll) {
+            m_scroll = cursorRow;
+        } else if (hasCursor && cursorRow >= m_scroll + rows) {
+            m_scroll = cursorRow - rows + 1;
+        }
+        const std::size_t first = m_scroll;
         for (std::size_t row = 0; row < rows && first + row < shown.size(); ++row) {
             const auto& [text, attributes] = shown[first + row];
             Put(top + static_cast<int>(row), 0, width, L" " + text, attributes);
@@ -623,14 +625,36 @@ private:
             L"V   " + AngleText(reading.GetV()),
             L"SD  " + distance,
             L"In sight: " + (inSight.IsEmpty() ? std::wstring(L"-") : inSight.GetWide()),
+            L"",
+            ActivityText(Simulator::GetActivity()),
         };
         for (int row = top; row < bottom; ++row) {
             mvaddch(row, left - 1, ACS_VLINE);
         }
         for (int i = 0; i < static_cast<int>(std::size(rows)) && top + i < bottom; ++i) {
-            // The face stands out: it decides how every reading is to be read.
-            Put(top + i, left, PanelWidth, L" " + rows[i], i == 1 ? A_BOLD : A_NORMAL);
+            // The face stands out: it decides how every reading is to be read; and so does the work in progress.
+            Put(top + i, left, PanelWidth, L" " + rows[i], i == 1 || i == ActivityRow ? A_BOLD : A_NORMAL);
         }
+    }
+
+    /// As the instrument's own display says what it is doing while it works: a shot takes seconds, a walk minutes.
+    static std::wstring ActivityText(Simulator::ActivityT activity) {
+        using Simulator::ActivityT;
+        switch (activity) {
+        case ActivityT::Turning:
+            return L"Turning...";
+        case ActivityT::Aiming:
+            return L"Aiming at the prism...";
+        case ActivityT::MeasuringDistance:
+            return L"Measuring the distance...";
+        case ActivityT::Recording:
+            return L"Reading the circles...";
+        case ActivityT::MeasuringHeight:
+            return L"Measuring its height...";
+        case ActivityT::Idle:
+            break;
+        }
+        return L"";
     }
 
     static void DrawBox(const Screen::BoxT& box, int rows, int columns) {
@@ -639,9 +663,20 @@ private:
         const int height = static_cast<int>(text.size()) + 4;
         const int top = std::max(0, (rows - height) / 2);
         const int left = std::max(0, (columns - width) / 2);
-        for (int row = 0; row < height; ++row) {
-            Put(top + row, left, width, L"", A_REVERSE);
+        // A frame sets the box off from the page that lies under it.
+        for (int row = 1; row < height - 1; ++row) {
+            Put(top + row, left + 1, width - 2, L"", A_REVERSE);
         }
+        attron(A_REVERSE);
+        mvaddch(top, left, ACS_ULCORNER);
+        mvhline(top, left + 1, ACS_HLINE, width - 2);
+        mvaddch(top, left + width - 1, ACS_URCORNER);
+        mvvline(top + 1, left, ACS_VLINE, height - 2);
+        mvvline(top + 1, left + width - 1, ACS_VLINE, height - 2);
+        mvaddch(top + height - 1, left, ACS_LLCORNER);
+        mvhline(top + height - 1, left + 1, ACS_HLINE, width - 2);
+        mvaddch(top + height - 1, left + width - 1, ACS_LRCORNER);
+        attroff(A_REVERSE);
         for (std::size_t i = 0; i < text.size(); ++i) {
             Put(top + 1 + static_cast<int>(i), left + 2, width - 4, text[i], A_REVERSE);
         }
@@ -653,7 +688,6 @@ private:
     std::vector<std::string> m_reports;
     std::wstring m_message;
     std::optional<PromptT> m_prompt;
-    std::optional<StringC> m_cursor;
     /// The first line shown of a page without editable lines, and the page it belongs to.
     std::size_t m_scroll = 0;
     std::wstring m_scrolledPage;

@@ -79,6 +79,7 @@ public:
     void SetValue(double value) { Store(value); }
     void Clear() { Store(std::nullopt); }
     void SetRange(double least, double most);
+    LineKindT GetKind() const { return m_kind; }
 
     StringC GetText() const override;
     bool Enter(const StringC& typed) override;

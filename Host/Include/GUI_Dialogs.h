@@ -106,6 +106,8 @@ public:
     /// Shared, so that a page can keep filling the table it shows and be copied.
     void SetTable(std::shared_ptr<ListMultiColCtrlC> table) { m_table = std::move(table); }
     const ListMultiColCtrlC* GetTable() const { return m_table.get(); }
+    /// The observer's arrows move its current row.
+    ListMultiColCtrlC* GetTable() { return m_table.get(); }
 
 private:
     std::shared_ptr<ListMultiColCtrlC> m_table;

@@ -192,6 +192,27 @@ TEST_F(FieldhostTest, AFileThatIsNoJobIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(ReadFile(Job("notes")), notes);
 }
 
+TEST_F(FieldhostTest, TheJobOfTheLastRunIsCurrentAtTheNextStartUnlessItCanNoLongerBeOpened) {
+    const RunT measured =
+        RunScript("job alpha\naim P1\nstart 999\nkey F1\nexpect \"P1 stored in both faces\"\n", "target P1 30 40 3\n");
+    ASSERT_EQ(measured.status, Status::Done) << measured.errors;
+    EXPECT_EQ(ReadFile(Data() / "config" / "job"), "alpha\n");
+
+    const RunT again = RunScript("start 999\nscreen\n");
+    ASSERT_EQ(again.status, Status::Done) << again.errors;
+    EXPECT_THAT(again.out, HasSubstr("\n2 readings\n"));
+
+    // A kept job that is no longer a job: the host starts on "default", and the file is left as it was.
+    const std::string notes = "not a job\n";
+    std::filesystem::remove(Job("alpha"));
+    std::ofstream(Job("alpha"), std::ios::binary) << notes;
+    const RunT fallen = RunScript("start 999\nscreen\n");
+    ASSERT_EQ(fallen.status, Status::Done) << fallen.errors;
+    EXPECT_THAT(fallen.out, testing::Not(HasSubstr("readings")));
+    EXPECT_TRUE(std::filesystem::exists(Job("default")));
+    EXPECT_EQ(ReadFile(Job("alpha")), notes);
+}
+
 TEST_F(FieldhostTest, AnAssertionReportGoesToStandardErrorAndTheScriptGoesOn) {
     const RunT run = RunScript("start 999\nkey SHIFT+F1\nscreen\n");
     EXPECT_EQ(run.status, Status::Failed);

@@ -35,10 +35,10 @@ constexpr const char* Down = "\x1bOB";
 class TerminalC {
 public:
     explicit TerminalC(const std::filesystem::path& folder, const std::string& scene = "target P1 30 40 3\n",
-                       unsigned short rows = 30) {
+                       unsigned short rows = 30, unsigned short columns = 100) {
         const std::filesystem::path sceneFile = folder / "site.scene";
         std::ofstream(sceneFile) << scene;
-        winsize size{rows, 100, 0, 0};
+        winsize size{rows, columns, 0, 0};
         m_process = forkpty(&m_terminal, nullptr, nullptr, &size);
         if (m_process == 0) {
             setenv("TERM", "xterm", 1);
@@ -139,6 +139,38 @@ TEST_F(TerminalTest, TheObserverMeasuresByKeysAndTheTerminalIsRestoredAtTheEnd) 
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream printed(out);
     EXPECT_THAT(std::string(std::istreambuf_iterator<char>(printed), {}), testing::HasSubstr("\n2 readings\n"));
+}
+
+TEST_F(TerminalTest, TypingReplacesTheMarkedValueAndTheInstrumentSaysWhatItIsDoingOn80Columns) {
+    TerminalC terminal(m_folder, "target P1 30 40 3\n", 24, 80);
+    ASSERT_TRUE(terminal.AwaitText("Applications"));
+    terminal.Press("\r");
+    ASSERT_TRUE(terminal.AwaitText("Prism"));
+    // The whole help line, in the 80 columns that the screen is drawn for.
+    EXPECT_TRUE(terminal.AwaitText("F1-6 Shift+F1-6 (Alt+1-6 F7-12) Esc Tab arrows Enter | : command | t next prism"));
+    // Enter on "Point: P1" marks P1; what is typed takes its place.
+    terminal.Press("\r");
+    terminal.Press("P2\r");
+    terminal.Press("t");
+    terminal.Press(F1);
+    EXPECT_TRUE(terminal.AwaitText("Measuring the distance"));
+    ASSERT_TRUE(terminal.AwaitText("stored in both faces"));
+    terminal.Press("\r");
+    terminal.Press(ShiftF6);
+    ASSERT_TRUE(terminal.AwaitText("Applications"));
+    terminal.Press("\x1b");
+    EXPECT_EQ(terminal.End(), Status::Done);
+
+    const std::filesystem::path script = m_folder / "script";
+    std::ofstream(script) << "start 999\nscreen\n";
+    const std::filesystem::path out = m_folder / "out.txt";
+    const std::string command = std::string(FIELDHOST) + " --data " + (m_folder / "data").string() + " --script " +
+                                script.string() + " >" + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream printed(out);
+    const std::string job(std::istreambuf_iterator<char>(printed), {});
+    EXPECT_THAT(job, testing::HasSubstr("\nP2 face 1: "));
+    EXPECT_THAT(job, testing::HasSubstr("\nP2 face 2: "));
 }
 
 TEST_F(TerminalTest, ASignalShutsTheHostDownAndRestoresTheTerminalAlsoWithABoxOpen) {

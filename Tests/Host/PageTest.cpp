@@ -23,6 +23,9 @@ namespace {
 /// Half a second of arc: what a whole-second reading may be off.
 constexpr double HalfSecond = GEO::ArcSecond / 2.0;
 
+/// How the refusal of an angle goes on: a surveyor who typed degrees with decimals learns the form.
+const std::string TypedAsDMS = ": an angle is typed as D.MMSS, 90.3015 for 90°30'15\"";
+
 StepC* StartStep(const std::string& name) {
     auto app = std::make_unique<AppC>();
     StepC* step = app->Step(1, name);
@@ -114,9 +117,9 @@ TEST_F(ScreenTest, LinesTakeWhatTheObserverTypesInTheirOwnUnitsAndReportOnlyThat
     EXPECT_EQ(id->GetInputValue().GetText(), L"ST1");
 
     // What is no value for a line, or a line that can't be changed now, is refused and changes nothing.
-    EXPECT_EQ(Enter(L"Hz", L"10.6000"), "\"10.6000\" is no value for \"Hz\"");
-    EXPECT_EQ(Enter(L"Hz", L"10.0060"), "\"10.0060\" is no value for \"Hz\"");
-    EXPECT_EQ(Enter(L"Hz", L"abc"), "\"abc\" is no value for \"Hz\"");
+    EXPECT_EQ(Enter(L"Hz", L"10.6000"), "\"10.6000\" is no value for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(Enter(L"Hz", L"10.0060"), "\"10.0060\" is no value for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(Enter(L"Hz", L"abc"), "\"abc\" is no value for \"Hz\"" + TypedAsDMS);
     EXPECT_EQ(Enter(L"Height", L"100.001"), "\"100.001\" is no value for \"Height\"");
     EXPECT_EQ(Enter(L"Height", L"nan"), "\"nan\" is no value for \"Height\"");
     EXPECT_EQ(Enter(L"Station ID", L""), "\"\" is no value for \"Station ID\"");
@@ -156,6 +159,66 @@ TEST_F(ScreenTest, LinesTakeWhatTheObserverTypesInTheirOwnUnitsAndReportOnlyThat
     check->SetEditMode(GUI::EditModeT::Off);
     EXPECT_EQ(View().lines.size(), 7U);
     EXPECT_TRUE(id->HasFocus());
+}
+
+TEST_F(ScreenTest, TheArrowsMoveTheRowThatThePageReadsAndARefusalStaysUntilAChangeIsTaken) {
+    StepC* step = StartStep("classes");
+    PageC* page = step->Page(0, "list");
+    page->AddCtrl(std::make_unique<GUI::TextCtrlC>(L"User classes"));
+    std::vector<GUI::ComboLineCtrlC*> entries;
+    for (const wchar_t* caption : {L"1", L"2", L"3", L"4"}) {
+        entries.push_back(page->AddCtrl(std::make_unique<GUI::ComboLineCtrlC>(GUI::LineKindT::Text, caption)));
+    }
+    entries[2]->SetInactive(true);
+    auto* hz = page->AddCtrl(std::make_unique<GUI::ComboLineCtrlC>(GUI::LineKindT::Angle, L"Hz"));
+    step->SetActiveDialog(0);
+    HOST::Screen::AfterEvent();
+    ASSERT_TRUE(entries[0]->HasFocus());
+
+    // Down to entry 2 is what the page reads when a key is pressed; an inactive entry is passed over, and the ends
+    // hold.
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(1));
+    EXPECT_TRUE(entries[1]->HasFocus());
+    EXPECT_TRUE(View().lines[2].focused);
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(1));
+    EXPECT_TRUE(entries[3]->HasFocus());
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(5));
+    EXPECT_TRUE(hz->HasFocus());
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(-2));
+    EXPECT_TRUE(entries[1]->HasFocus());
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(-3));
+    EXPECT_TRUE(entries[0]->HasFocus());
+
+    // A refusal stays on the status line while the observer moves and tries again, until a value is taken.
+    GUI::StatusLineC::Instance().ShowMessage(L"Point P1 stored");
+    const std::string refusal = "\"1.75\" is no value for \"Hz\"" + TypedAsDMS;
+    EXPECT_EQ(Enter(L"Hz", L"1.75"), refusal);
+    EXPECT_EQ(View().status.ToUtf8(), refusal);
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(1));
+    EXPECT_EQ(Enter(L"Hz", L"1.7"), "\"1.7\" is no value for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(View().status.ToUtf8(), "\"1.7\" is no value for \"Hz\"" + TypedAsDMS);
+    Event(Enter(L"Hz", L"1.3000"));
+    EXPECT_EQ(View().status, L"");
+    EXPECT_THAT(hz->GetNumberValue().GetValue(), DoubleNear(1.5 * GEO::ArcDegree, 1e-12));
+
+    // A table's current row moves within its rows; a page of plain text has neither, and is scrolled instead.
+    auto table = std::make_shared<GUI::ListMultiColCtrlC>();
+    table->AddColumn(L"Target", 0);
+    for (int row = 0; row < 3; ++row) {
+        table->AddRow(row);
+    }
+    step->AddDialog(1, std::make_unique<GUI::TableDialogC>())->SetTable(table);
+    step->SetActiveDialog(1);
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(1));
+    EXPECT_EQ(table->GetCurrentRow(), 1);
+    EXPECT_EQ(View().currentRow, 1);
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(4));
+    EXPECT_EQ(table->GetCurrentRow(), 2);
+    EXPECT_TRUE(HOST::Screen::MoveCurrent(-9));
+    EXPECT_EQ(table->GetCurrentRow(), 0);
+    step->Page(2, "map")->AddCtrl(std::make_unique<GUI::TextCtrlC>(L"S . 1"));
+    step->SetActiveDialog(2);
+    EXPECT_FALSE(HOST::Screen::MoveCurrent(1));
 }
 
 TEST_F(ScreenTest, ALineMayRebuildItsPageFromItsOwnChangeReport) {

@@ -209,7 +209,7 @@ TEST_F(SetupField, ADamagedArchiveGivesTheDefaultsWholeAndSaysSo) {
     // Nothing of the half that could still be read is taken.
     EXPECT_EQ(Value("Operator"), "");
     EXPECT_EQ(Value("Station ID"), "");
-    EXPECT_EQ(Value("Distance sets"), "2 sets");
+    EXPECT_EQ(Value("Distance sets"), "2");
 }
 
 /// Makes a file refuse every write, also through the handles already open, as a card that has gone bad does. Undone

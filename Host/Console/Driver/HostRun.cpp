@@ -2,6 +2,7 @@
 
 #include "Core/Services.h"
 #include "Instrument/Simulator.h"
+#include "ODM_Database.h"
 #include "ScreenText.h"
 #include "Store/JobStore.h"
 
@@ -17,7 +18,17 @@ HostRunC::HostRunC(const InstallationT& installation, const std::filesystem::pat
 #endif
     LoadTextTables(installation.texts);
     JobStore::Open(dataFolder);
-    JobStore::SelectJob(DefaultJob);
+    // The observer goes on with the job of the last run; the job "default" the first time, or when that job can no
+    // longer be opened.
+    const std::optional<StringC> kept = JobStore::GetKeptJob();
+    try {
+        JobStore::SelectJob(kept.value_or(StringC(DefaultJob)));
+    } catch (const ODM::DbErrorC&) {
+        if (!kept) {
+            throw;
+        }
+        JobStore::SelectJob(DefaultJob);
+    }
     Simulator::Reset();
     m_plugins = std::make_unique<PluginsC>(installation.plugins);
 }

@@ -12,9 +12,9 @@ namespace HOST::Console {
 /// thread.
 class HostRunC {
 public:
-    /// Reads the texts, puts the devices into `dataFolder` with the job "default" current, sets up an empty site with
-    /// a fresh instrument, and loads the plug-ins. Throws std::runtime_error, or ODM::DbErrorC for the job, when the
-    /// host cannot start.
+    /// Reads the texts, puts the devices into `dataFolder` with the job of the last run current ("default" the first
+    /// time), sets up an empty site with a fresh instrument, and loads the plug-ins. Throws std::runtime_error, or
+    /// ODM::DbErrorC for the job, when the host cannot start.
     HostRunC(const InstallationT& installation, const std::filesystem::path& dataFolder);
     HostRunC(const HostRunC&) = delete;
     HostRunC& operator=(const HostRunC&) = delete;
@@ -30,7 +30,7 @@ private:
     std::unique_ptr<PluginsC> m_plugins;
 };
 
-/// The name of the job that is current at start.
+/// The name of the job that is current at the first start on a data folder.
 inline constexpr const wchar_t* DefaultJob = L"default";
 
 } // namespace HOST::Console

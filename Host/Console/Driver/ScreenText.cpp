@@ -43,7 +43,9 @@ std::string PrintScreen(const Screen::ViewT& view) {
         for (std::size_t i = 0; i < view.tabs.size(); ++i) {
             const bool active = static_cast<int>(i) == view.activeTab;
             out += (i == 0 ? "" : Separator);
-            out += (active ? "[" : "") + view.tabs[i].ToUtf8() + (active ? "]" : "");
+            out += active ? "[" : "";
+            out += view.tabs[i].ToUtf8();
+            out += active ? "]" : "";
         }
         out += '\n';
     }

@@ -25,6 +25,8 @@ public:
         GUI::ControllerC* heir = nullptr;
         std::optional<Screen::BoxT> box;
         std::optional<GUI::Answer> answer;
+        /// Why the observer's last entry was refused; it stays on the status line until a change is taken.
+        std::optional<StringC> refusal;
         /// Message boxes being executed; timers wait and nothing is destroyed meanwhile.
         int modalDepth = 0;
         /// Inputs being handled, so that a driver's AfterEvent inside one destroys nothing.

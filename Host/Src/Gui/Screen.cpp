@@ -5,6 +5,7 @@
 #include "HFX_Commands.h"
 #include "Instrument/Simulator.h"
 
+#include <algorithm>
 #include <array>
 
 using HOST::Gui::FrameC;
@@ -21,7 +22,7 @@ constexpr std::array<const char*, GUI::KeyCount> KeyNames = {
 
 std::string NameOf(GUI::Key key) { return KeyNames[static_cast<std::size_t>(key)]; }
 
-std::string Quoted(const StringC& text) { return "\"" + text.ToUtf8() + "\""; }
+std::string Quoted(const StringC& text) { return std::string("\"").append(text.ToUtf8()).append("\""); }
 
 /// What stands in the way of any input but an answer.
 ErrorT Blocked() {
@@ -34,8 +35,27 @@ ErrorT Blocked() {
     return std::nullopt;
 }
 
-/// The observer's next key takes the status text away.
-void StartInput() { GUI::StatusLineC::Instance().ShowMessage({}); }
+/// The observer's next key takes the status text away, and a change that is taken the refusal before it.
+void StartInput() {
+    GUI::StatusLineC::Instance().ShowMessage({});
+    FrameC::State().refusal.reset();
+}
+
+/// Why the value was refused; an angle says how it is typed, since a surveyor may try degrees with decimals.
+std::string RefusalOf(const GUI::ComboLineCtrlC& line, const StringC& value) {
+    std::string refusal = Quoted(value) + " is no value for " + Quoted(line.GetLabel());
+    const auto* number = dynamic_cast<const GUI::NumberValueC*>(&line.GetValue());
+    if (number != nullptr && number->GetKind() == GUI::LineKindT::Angle) {
+        refusal += ": an angle is typed as D.MMSS, 90.3015 for 90°30'15\"";
+    }
+    return refusal;
+}
+
+/// The lines that the observer can move to and edit, in their order on the page.
+bool IsStop(const GUI::CtrlC& line) {
+    const auto* combo = dynamic_cast<const GUI::ComboLineCtrlC*>(&line);
+    return combo != nullptr && combo->IsEditable() && !combo->GetLabel().IsEmpty();
+}
 
 GUI::ComboLineCtrlC* FindLine(const StringC& caption) {
     auto* page = dynamic_cast<GUI::StandardDialogC*>(FrameC::ShownContent());
@@ -103,7 +123,7 @@ StringC NameOfApplication(const GUI::ApplicationC& application) {
 ViewT Capture() {
     const auto& state = FrameC::State();
     ViewT view;
-    view.status = GUI::StatusLineC::Instance().GetText();
+    view.status = state.refusal ? *state.refusal : GUI::StatusLineC::Instance().GetText();
     view.box = state.box;
     if (!FrameC::IsRunning()) {
         for (const auto& [id, factory] : HFX::CommandRegistryC::Instance().GetFactories()) {
@@ -194,10 +214,12 @@ std::optional<std::string> Enter(const StringC& caption, const StringC& value) {
         return refused;
     }
     const InputScopeC input;
-    StartInput();
     if (!line->GetValue().Enter(value)) {
-        return Quoted(value) + " is no value for " + Quoted(caption);
+        const std::string refusal = RefusalOf(*line, value);
+        FrameC::State().refusal = StringC::FromUtf8(refusal);
+        return refusal;
     }
+    StartInput();
     line->SetFocus();
     const bool chosen = dynamic_cast<const GUI::ListValueC*>(&line->GetValue()) != nullptr;
     line->GetChangeSubject()->Notify(chosen ? GUI::LineEvent::Chosen : GUI::LineEvent::Entered, line->GetId());
@@ -222,6 +244,48 @@ std::optional<std::string> Choose(const StringC& caption, int n) {
     list->SetSelected(list->GetItems()[static_cast<std::size_t>(n - 1)].key);
     line->GetChangeSubject()->Notify(GUI::LineEvent::Chosen, line->GetId());
     return std::nullopt;
+}
+
+bool MoveCurrent(int step) {
+    if (Blocked() || step == 0) {
+        return false;
+    }
+    GUI::DialogC* content = FrameC::ShownContent();
+    if (auto* tablePage = dynamic_cast<GUI::TableDialogC*>(content); tablePage != nullptr && tablePage->GetTable()) {
+        GUI::ListMultiColCtrlC& table = *tablePage->GetTable();
+        const int rows = static_cast<int>(table.GetCells().size()) - 1;
+        if (rows > 0) {
+            table.SetCurrentRow(std::clamp(table.GetCurrentRow() + step, 0, rows - 1));
+        }
+        return true;
+    }
+    auto* page = dynamic_cast<GUI::StandardDialogC*>(content);
+    if (page == nullptr) {
+        return false;
+    }
+    const std::vector<GUI::CtrlC*> lines = page->GetCtrls();
+    if (std::none_of(lines.begin(), lines.end(), [](const GUI::CtrlC* line) { return IsStop(*line); })) {
+        return false;
+    }
+    const auto count = static_cast<std::ptrdiff_t>(lines.size());
+    const int direction = step > 0 ? 1 : -1;
+    const auto focused =
+        std::find_if(lines.begin(), lines.end(), [](const GUI::CtrlC* line) { return line->HasFocus(); });
+    std::ptrdiff_t at = focused != lines.end() ? focused - lines.begin() : direction > 0 ? -1 : count;
+    for (int left = std::abs(step); left > 0; --left) {
+        std::ptrdiff_t next = at + direction;
+        while (next >= 0 && next < count && !IsStop(*lines[static_cast<std::size_t>(next)])) {
+            next += direction;
+        }
+        if (next < 0 || next >= count) {
+            break;
+        }
+        at = next;
+    }
+    if (at >= 0 && at < count) {
+        lines[static_cast<std::size_t>(at)]->SetFocus();
+    }
+    return true;
 }
 
 std::optional<std::string> Answer(GUI::Answer answer) {

@@ -48,6 +48,7 @@ struct ViewT {
     /// The titles, then the rows, of a page that shows a table; empty otherwise.
     std::vector<std::vector<StringC>> table;
     int currentRow = 0;
+    /// The refusal of the observer's last entry until a change is taken, else the plug-in's status text.
     StringC status;
     /// Only the keys on offer, F1 to SHIFT+F6 in order.
     std::vector<KeyLabelT> keys;
@@ -64,10 +65,15 @@ std::optional<std::string> PressKey(GUI::Key key);
 std::optional<std::string> PressEsc();
 std::optional<std::string> NextTab();
 /// Enters the value in the line with this caption, which then has the focus: text, a number (angles as D.MMSS), a
-/// list item's text, or yes or no for a check box. A value that is refused changes nothing.
+/// list item's text, or yes or no for a check box. A value that is refused changes nothing, and its refusal stays on
+/// the status line until a change is taken.
 std::optional<std::string> Enter(const StringC& caption, const StringC& value);
 /// The n-th item of the list with this caption, from 1.
 std::optional<std::string> Choose(const StringC& caption, int n);
+/// Moves the page's current row as the arrows do, `step` rows down (up when negative): the focus of a page of lines
+/// to the next line that can be edited, or the current row of a table. The page reads it when a key is pressed, as a
+/// list of user classes does. False when the page has neither, so that the driver scrolls it instead.
+bool MoveCurrent(int step);
 /// Closes the open box.
 std::optional<std::string> Answer(GUI::Answer answer);
 

@@ -139,6 +139,8 @@ double Normalize(double angle);
 /// The time each kind of work takes, in milliseconds of the host's clock.
 namespace Duration {
 inline constexpr int Shot = 1500;
+/// The first part of a shot with automatic aiming on: the search for the prism, before the distance.
+inline constexpr int Aim = 500;
 inline constexpr int FaceChange = 3000;
 inline constexpr int Record = 200;
 inline constexpr int TurnSettle = 400;
@@ -153,6 +155,7 @@ void Start();
 /// Stops the ticks and drops every program and automatic height.
 void Stop();
 bool IsBusy();
+Simulator::ActivityT GetActivity();
 } // namespace Programs
 
 /// Milliseconds for a turn of the telescope through that many radians on its faster axis.

@@ -90,6 +90,23 @@ public:
         m_reported = StateT::Idle;
     }
     bool IsBusy() const { return m_current || !m_queue.empty() || !m_heights.empty(); }
+    HOST::Simulator::ActivityT GetActivity() const {
+        using HOST::Simulator::ActivityT;
+        if (!m_current || m_current->index >= m_current->run.steps.size()) {
+            return m_heights.empty() ? ActivityT::Idle : ActivityT::MeasuringHeight;
+        }
+        const Step step = m_current->run.steps[m_current->index];
+        if (IsTurn(step)) {
+            return ActivityT::Turning;
+        }
+        if (step == Step::Shot) {
+            namespace Duration = HOST::Instrument::Duration;
+            const long long started = m_current->due - Duration::Shot;
+            const bool searching = HOST::ClockC::Instance().GetNow() < started + Duration::Aim;
+            return InstrumentC::Get().aiming && searching ? ActivityT::Aiming : ActivityT::MeasuringDistance;
+        }
+        return step == Step::Record ? ActivityT::Recording : ActivityT::Idle;
+    }
     /// The key that the controller asked about last, for OnBusyKey.
     void NoteKey(GUI::Key key) { m_key = key; }
     std::optional<GUI::Key> TakeKey() { return std::exchange(m_key, std::nullopt); }
@@ -601,5 +618,6 @@ namespace HOST::Instrument::Programs {
 void Start() { RMZ::ProgramRunnerC::Get().Start(); }
 void Stop() { RMZ::ProgramRunnerC::Get().Stop(); }
 bool IsBusy() { return RMZ::ProgramRunnerC::Get().IsBusy(); }
+Simulator::ActivityT GetActivity() { return RMZ::ProgramRunnerC::Get().GetActivity(); }
 
 } // namespace HOST::Instrument::Programs

@@ -318,4 +318,6 @@ SDI::QVRMeasDataC GetDisplay() { return InstrumentC::Get().GetDisplay(); }
 
 bool IsBusy() { return Instrument::Programs::IsBusy(); }
 
+ActivityT GetActivity() { return Instrument::Programs::GetActivity(); }
+
 } // namespace HOST::Simulator

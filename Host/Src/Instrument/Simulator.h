@@ -46,4 +46,8 @@ SDI::QVRMeasDataC GetDisplay();
 /// Whether a program is running or queued, or an automatic height is being measured.
 bool IsBusy();
 
+/// What the instrument is doing, as its own display says while it works.
+enum class ActivityT { Idle, Turning, Aiming, MeasuringDistance, Recording, MeasuringHeight };
+ActivityT GetActivity();
+
 } // namespace HOST::Simulator

@@ -4,6 +4,7 @@
 #include "Store/JobStore.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 namespace HOST::Store {
@@ -24,6 +25,8 @@ constexpr DeviceRowT Devices[] = {
 };
 constexpr const char* JobsFolder = "job";
 constexpr const char* JobExtension = ".sqlite";
+/// In the configuration folder: the name of the current job, so that the observer goes on with it after a restart.
+constexpr const char* KeptJobFile = "job";
 
 struct StoreT {
     std::optional<std::filesystem::path> folder;
@@ -137,8 +140,41 @@ void JobStore::Close() {
     store.current.reset();
 }
 
+namespace {
+
+std::filesystem::path KeptJobPath() { return JobStore::GetDataFolder() / "config" / Store::KeptJobFile; }
+
+/// A preference, not an observation: when it can't be written, the next start is on the job "default" again.
+void KeepJob(const StringC& name) {
+    const std::filesystem::path path = KeptJobPath();
+    std::filesystem::path beside = path;
+    beside += ".new";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream(beside, std::ios::binary | std::ios::trunc) << name.ToUtf8() << '\n';
+    std::filesystem::rename(beside, path, error);
+}
+
+} // namespace
+
 void JobStore::SelectJob(const StringC& name) {
     GetStore().current = Store::OpenJob(HFX::AppSystemInfoC::GetCurrentDevice(), name, true);
+    KeepJob(name);
+}
+
+std::optional<StringC> JobStore::GetKeptJob() {
+    std::ifstream in(KeptJobPath(), std::ios::binary);
+    std::string name;
+    if (!in || !std::getline(in, name) || !Store::IsJobName(StringC::FromUtf8(name))) {
+        return std::nullopt;
+    }
+    // A job that was deleted since is not made anew under the observer's hands.
+    const auto folder = Store::JobsFolderOf(HFX::AppSystemInfoC::GetCurrentDevice());
+    std::error_code error;
+    if (!folder || !std::filesystem::is_regular_file(*folder / (name + Store::JobExtension), error)) {
+        return std::nullopt;
+    }
+    return StringC::FromUtf8(name);
 }
 
 void JobStore::AddControlPoint(const StringC& id, const SDI::PositionC& position) {

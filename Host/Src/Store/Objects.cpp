@@ -243,7 +243,7 @@ DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const 
             parameter.text = *text;
             parameter.isText = true;
         }
-        return "?" + std::to_string(parameters.size());
+        return std::string("?").append(std::to_string(parameters.size()));
     };
     // A class holds many points of a job, a point identifier or a station few: the class index is for a query by class
     // alone, and a unary plus keeps the planner off it otherwise.
@@ -255,13 +255,15 @@ DbTechnicalPointIteratorC DbTechnicalPointC::Query(DbDatabaseC& database, const 
         if (const auto* byClass = std::get_if<DbTechPointCoordinateClassFilterC>(&filter)) {
             std::string list;
             for (const Class passing : HOST::Store::PassingClasses(byClass->coordinateClass)) {
-                list += (list.empty() ? "" : ", ") + next(static_cast<std::int64_t>(passing));
+                list += list.empty() ? "" : ", ";
+                list += next(static_cast<std::int64_t>(passing));
             }
             conditions += (narrower ? "+tp.class IN (" : "tp.class IN (") + list + ")";
         } else if (const auto* byApplication = std::get_if<DbTechPointApplicationFilterC>(&filter)) {
-            conditions += "tp.application = " + next(job.IdOf(byApplication->application));
+            conditions += "tp.application = ";
+            conditions += next(job.IdOf(byApplication->application));
         } else if (const auto* byId = std::get_if<DbTechPointIdFilterC>(&filter)) {
-            const std::string alias = "p" + std::to_string(parameters.size() + 1);
+            const std::string alias = std::string("p").append(std::to_string(parameters.size() + 1));
             joins.append(" JOIN point AS ").append(alias).append(" ON ").append(alias).append(".id = tp.point");
             conditions += alias + ".name = " + next(0, &byId->id);
         }
