@@ -547,3 +547,51 @@ TEST_F(HalfField, AnEmptyPointIdIsToldAndNothingOfItStays) {
 }
 
 } // namespace
+
+namespace {
+
+/// Radians of a ZKT angle "D.MMSS".
+double ZktAngle(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
+               std::stoi(text.substr(point + 3, 2)));
+}
+
+TEST_F(HalfField, AnRLSetRunOffTheMainRoadExportsEachTargetInBothFacesOnceAtTheScenesDirections) {
+    CheckedStation();
+    StartRLRun();
+    AimingOff();
+    // R1: its face I taken back and read again, then face II.
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\nkey SHIFT+F2\nanswer yes");
+    Do("key F1\nexpect \"Point R1 stored\"\nkey F1");
+    // R2 in face II, a visit to the map settings, then its face I.
+    Do("aim P2\nkey F1\nexpect \"Point R2 stored\"\nkey F6\nkey F6\nkey F6\nkey SHIFT+F2\nkey F1\nkey F6\nkey F1");
+    // R3, which starts in face I, met in face II.
+    Do("expect \"Point R2 stored\"\nface 2\naim P3\nkey F1\nexpect \"Point R3 stored\"\nkey F1");
+    Do("expect \"Point R3 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    Do("expect \"Set checks\"\nkey F1\nanswer ok\nkey ESC\nkey ESC\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+
+    const std::vector<ZktLineT> file =
+        ReadZkt(ReadFileBytes((DataFolder() / "internal" / "data" / "runs.ZKT").string()));
+    const std::map<std::string, const char*> prisms = {{"R1", "P1"}, {"R2", "P2"}, {"R3", "P3"}};
+    std::map<std::string, int> lines;
+    for (const ZktLineT& line : file) {
+        if (line.kind != "F" || !prisms.contains(line.fields.at(0))) {
+            continue;
+        }
+        const std::string& id = line.fields[0];
+        const std::string& where = line.fields.at(3);
+        SCOPED_TRACE(line.text);
+        ++lines[id + where.front()];
+        const SiteT& at = Scene.at(prisms.at(id));
+        const bool faceI = where.front() == 'r';
+        EXPECT_LT(std::abs(SecondsApart(ZktAngle(line.fields.at(4)), Azimuth(at) + (faceI ? 0.0 : GEO::Pi))), 1.5);
+        EXPECT_LT(
+            std::abs(SecondsApart(ZktAngle(line.fields.at(5)), faceI ? Zenith(at) : GEO::FullCircle - Zenith(at))),
+            1.5);
+    }
+    EXPECT_EQ(lines,
+              (std::map<std::string, int>{{"R1r", 1}, {"R1l", 1}, {"R2r", 1}, {"R2l", 1}, {"R3r", 1}, {"R3l", 1}}));
+}
+
+} // namespace
