@@ -460,7 +460,7 @@ void HalfSurveyControllerC::OnF3Pressed() {
         RunProgram({Step::FaceI, Step::Record}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
         return;
     }
-    if (onBackSight && CurrentFace() == FaceT::FaceI) {
+    if (model->vecPoints_IsAtBegin() && CurrentFace() == FaceT::FaceI && model->GetMeasuredSetNb() == 0) {
         model->SetOrientationFlag(true);
     }
     RunInPlace({Step::Record});

@@ -12,7 +12,9 @@ namespace MRV {
 /// (DistMeasureT::RLSetRun: each target in both faces, one right after the other, the faces alternating from target to
 /// target), after the half-set distance step has made the run's application with the back sight as its first target.
 /// The observer enters each new target on the page and measures it with F1, F2 and F3, or F3 alone for a typed
-/// distance; with the motor the instrument turns to the other face of an RL set by itself.
+/// distance; with the motor the instrument turns to the other face of an RL set by itself. Whatever face the telescope
+/// is in, a target is read first in the face its number starts in and then in the other; an RL-set run finishes with
+/// whole pairs only, the observer measuring a missing face or leaving its target out.
 ///
 /// Each observation is stored at once, with the run's set number, its number, the target's own number and code; a
 /// row joins Rows only when the job took its record. Two distance shots that differ by the half-set distance tolerance
@@ -21,8 +23,9 @@ namespace MRV {
 /// before that reading. A visit to a side page or to the map settings resumes the run where it was.
 ///
 /// Ends with Exit::Forward (F4 in an RL-set run: to the set checks), Exit::NewStation (F4 in a half-set run),
-/// Exit::Backward (Esc: a half-set run keeps what it stored, an RL-set run gives it up), Exit::End and
-/// Exit::EndConfirmed. A half-set run that is kept gets its end time and its number of targets.
+/// Exit::Backward (Esc: a half-set run keeps what it stored, an RL-set run gives it up unless the job refuses), and
+/// Exit::End (F6 on the aiming-error page) and Exit::EndConfirmed (SHIFT+F6), after one question: a half-set run is
+/// kept, an RL-set run deleted. A half-set run that is kept gets its end time and its number of targets.
 class HalfSurveyControllerC : public ShotSurveyControllerC {
 public:
     HalfSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);
