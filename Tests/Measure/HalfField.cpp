@@ -2,8 +2,12 @@
 // checked against the geometry of the scene.
 
 #include "Book.h"
+#include "FailingVfs.h"
 #include "Field.h"
 #include "MSR_Instrument.h"
+#include "RMZ_Measurement.h"
+#include "Store/JobStore.h"
+#include "ZktReader.h"
 
 #include <cmath>
 #include <map>
@@ -79,6 +83,26 @@ protected:
         const std::string example = ReadExample("runs.script");
         Do(example.substr(0, example.find("# The RL-set run")));
         Do("expect \"Set checks\"");
+    }
+
+    /// From the set checks into an RL-set run with one distance shot on each pointing.
+    void StartRLRun() { Do("key F6\nanswer yes\nchoose Shots 1\nkey F1\nexpect \"RL-set run\""); }
+
+    /// With automatic aiming off the instrument reads where the observer aims, and in an RL-set run it turns to the
+    /// other face of a target and waits there for F1.
+    void AimingOff() {
+        Call([] {
+            MSR::FacadeC settings;
+            settings.Read();
+            settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::Off);
+            settings.Commit();
+        });
+    }
+
+    int Face() {
+        int face = 0;
+        Call([&face] { face = RMZ::GetCurrentFace() == RMZ::FaceT::FaceI ? 1 : 2; });
+        return face;
     }
 };
 
@@ -351,6 +375,223 @@ TEST_F(HalfField, AHalfSetRunEndedFromTheAimingErrorPageKeepsItsCount) {
     EXPECT_EQ(run.observations.size(), 2U);
     EXPECT_EQ(run.settings.GetForsightPtNum(), 2) << "the back sight and H1, without the target that was not found";
     EXPECT_GT(run.settings.GetEndTime(), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+/// The RL-set run of the station: the back sight as the station stored it, then each target in both faces.
+void ExpectRLRun(const StoredSetupT& run, std::initializer_list<ShotT> targets) {
+    std::vector<ShotT> book = {{"BS", "BS", 1, 1}, {"BS", "BS", 2, 1}};
+    book.insert(book.end(), targets.begin(), targets.end());
+    ASSERT_EQ(run.observations.size(), book.size());
+    for (std::size_t k = 0; k < book.size(); ++k) {
+        SCOPED_TRACE(k);
+        ExpectRun({run.application, run.settings, {run.observations[k]}}, {book[k]}, MRV::SetNumber::RLSet);
+    }
+}
+
+TEST_F(HalfField, TakingBackAFirstFaceMeasuresTheTargetAgainInItsFirstFaceThenInItsSecond) {
+    CheckedStation();
+    StartRLRun();
+    AimingOff();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    ASSERT_EQ(Face(), 2) << "R1 waits for its face II";
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: R1\"");
+    EXPECT_EQ(Face(), 1) << "back where R1's face I was read";
+    EXPECT_EQ(ReadJob().back().observations.size(), 2U);
+    Do("key F1\nexpect \"Point R1 stored\"");
+    EXPECT_EQ(Face(), 2);
+    Do("key F1\naim P2\nkey F1\nexpect \"Point R2 stored\"\nkey F1\nkey F4\nanswer yes\nexpect \"Set checks\"");
+    ExpectRLRun(ReadJob().back(), {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}, {"R2", "P2", 2, 3}, {"R2", "P2", 1, 3}});
+}
+
+TEST_F(HalfField, AVisitToTheMapSettingsResumesTheRunWhereItStood) {
+    CheckedStation();
+    StartRLRun();
+    AimingOff();
+    Do("aim P1\nset \"Point ID\" R1\nset Comment Pillar\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key F6\nkey F6\nkey F6\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey F1\nkey F6\nexpect \"[Target]\"");
+    EXPECT_EQ(Value("Point ID"), "R1");
+    EXPECT_EQ(Value("Comment"), "Pillar");
+    EXPECT_TRUE(Offers("SHIFT+F2")) << "R1's face I can still be taken back";
+    // R1's face II, then the run finishes in whole pairs.
+    Do("key F1\nexpect \"Point R1 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    ExpectRLRun(ReadJob().back(), {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+
+    // A half-set run goes on as well: its next identifier stays, and its last observation can be taken back.
+    Do("key F5\nanswer yes\nkey F1\nexpect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
+       "stored\"");
+    Do("key F6\nkey F6\nkey F6\nkey SHIFT+F2\nkey F1\nkey F6\nexpect \"[Target]\"");
+    EXPECT_EQ(Value("Point ID"), "H2");
+    EXPECT_TRUE(Offers("SHIFT+F2"));
+}
+
+TEST_F(HalfField, EndingAnRLSetRunFromTheAimingErrorPageDeletesItAsTheQuitKeyDoes) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    ASSERT_EQ(ReadJob().back().observations.size(), 4U);
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6\nexpect \"End the observation "
+       "here?\"\nanswer yes");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    EXPECT_TRUE(job.back().observations.empty());
+}
+
+TEST_P(RLRunByMotor, ATargetMetInTheOtherFaceIsReadInTheFaceItsNumberStartsInThenInTheOther) {
+    CheckedStation();
+    if (!GetParam()) {
+        Do("instrument motor no");
+    }
+    Do("key F6\nanswer yes\nchoose Shots 1\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"RL-set run\"\naim P1\nset \"Point ID\" R1\nkey F1");
+    TurnByHand("P1");
+    // R2, an even target, starts in face II, and R3, an odd one, in face I: the observer turned the telescope the other
+    // way first.
+    Do("expect \"Point R1 stored\"\nface 1\naim P2\nkey F1");
+    TurnByHand("P2");
+    TurnByHand("P2");
+    Do("expect \"Point R2 stored\"\nface 2\naim P3\nkey F1");
+    TurnByHand("P3");
+    TurnByHand("P3");
+    Do("expect \"Point R3 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2},
+                      {"R1", "P1", 2, 2},
+                      {"R2", "P2", 2, 3},
+                      {"R2", "P2", 1, 3},
+                      {"R3", "P3", 1, 4},
+                      {"R3", "P3", 2, 4}});
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 4);
+}
+
+TEST_F(HalfField, FinishingWithAFaceAwaitedAsksAndLeavesTheTargetOutOrMeasuresIt) {
+    CheckedStation();
+    StartRLRun();
+    AimingOff();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key F4\nexpect \"R1 lacks a face. Leave it out and end the run? No: measure it.\"\nanswer no");
+    Do("key F1\nexpect \"Point R1 stored\"\naim P2\nkey F1\nexpect \"Point R2 stored\"");
+    Do("key F4\nexpect \"R2 lacks a face.\"\nanswer yes\nexpect \"Set checks\"");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 2);
+}
+
+class HalfFieldOnAFailingCard : public HalfField {
+protected:
+    HalfFieldOnAFailingCard() {
+        Restart([] {
+            FailingVfsC::Instance();
+            HOST::JobStore::SetVfs(FailingVfsC::Name);
+        });
+    }
+    ~HalfFieldOnAFailingCard() override { HOST::JobStore::SetVfs(nullptr); }
+};
+
+TEST_F(HalfFieldOnAFailingCard, AnRLSetRunThatTheJobRefusesToDeleteStaysTheRunsUnderItsNumber) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Call([] { FailingVfsC::Instance().Arm(1); });
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes");
+    ASSERT_TRUE(FailingVfsC::Instance().HasFailed());
+    ASSERT_TRUE(IsBoxOpen()) << "the observer is told";
+    Do("answer ok\nexpect \"Distance shots\"");
+    Call([] { FailingVfsC::Instance().Disarm(); });
+    std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    ASSERT_EQ(job[1].observations.size(), 4U);
+    // The next run is the station's second: the first is still in the job under number 1.
+    Do("key F1\nexpect \"RL-set run\"");
+    job = ReadJob();
+    ASSERT_EQ(job.size(), 3U);
+    ASSERT_FALSE(job[2].observations.empty());
+    for (const MRV::ObservationT& stored : job[2].observations) {
+        EXPECT_EQ(stored.result.GetRLSetNo(), 2);
+    }
+}
+
+TEST_F(HalfField, APointIdChangedAfterAnAimingErrorIsTheTargetsInRecordAndList) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nremove P1\nset \"Point ID\" R1\nkey F1\nexpect \"Automatic aiming found no prism.\"");
+    // Aiming off, the observer aims by eye and names the target anew.
+    Do("target P1 1040.000 2030.000 51.000\nkey F4\nexpect \"[Target]\"\nset \"Point ID\" R7\naim P1\nkey F1");
+    Do("expect \"Point R7 stored\"");
+    // Taken back, the target comes back to the page as the run's list has it.
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: R7\"\nkey F1\nexpect \"Point R7 stored\"\nkey F1");
+    Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    ExpectRLRun(ReadJob().back(), {{"R7", "P1", 1, 2}, {"R7", "P1", 2, 2}});
+}
+
+TEST_F(HalfField, AnEmptyPointIdIsToldAndNothingOfItStays) {
+    CheckedStation();
+    // A run starts with no identifier on the page.
+    Do("key F5\nanswer yes\nkey F1\nexpect \"Half-set run\"\naim P1");
+    ASSERT_EQ(Value("Point ID"), "");
+    for (const std::string keys : {"key F1", "key F2\nkey F3"}) {
+        SCOPED_TRACE(keys);
+        Do(keys + "\nexpect \"True == IsPointIdEmpty()\"\nanswer ok");
+        while (IsBoxOpen()) {
+            Do("expect \"point ID\"\nanswer ok");
+        }
+        EXPECT_EQ(ReadJob().back().observations.size(), 1U) << "the back sight alone";
+    }
+    // Named, it is the run's first target after the back sight.
+    Do("set \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}}, MRV::SetNumber::HalfSet);
+}
+
+} // namespace
+
+namespace {
+
+/// Radians of a ZKT angle "D.MMSS".
+double ZktAngle(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
+               std::stoi(text.substr(point + 3, 2)));
+}
+
+TEST_F(HalfField, AnRLSetRunOffTheMainRoadExportsEachTargetInBothFacesOnceAtTheScenesDirections) {
+    CheckedStation();
+    StartRLRun();
+    AimingOff();
+    // R1: its face I taken back and read again, then face II.
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\nkey SHIFT+F2\nanswer yes");
+    Do("key F1\nexpect \"Point R1 stored\"\nkey F1");
+    // R2 in face II, a visit to the map settings, then its face I.
+    Do("aim P2\nkey F1\nexpect \"Point R2 stored\"\nkey F6\nkey F6\nkey F6\nkey SHIFT+F2\nkey F1\nkey F6\nkey F1");
+    // R3, which starts in face I, met in face II.
+    Do("expect \"Point R2 stored\"\nface 2\naim P3\nkey F1\nexpect \"Point R3 stored\"\nkey F1");
+    Do("expect \"Point R3 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    Do("expect \"Set checks\"\nkey F1\nanswer ok\nkey ESC\nkey ESC\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+
+    const std::vector<ZktLineT> file =
+        ReadZkt(ReadFileBytes((DataFolder() / "internal" / "data" / "runs.ZKT").string()));
+    const std::map<std::string, const char*> prisms = {{"R1", "P1"}, {"R2", "P2"}, {"R3", "P3"}};
+    std::map<std::string, int> lines;
+    for (const ZktLineT& line : file) {
+        if (line.kind != "F" || !prisms.contains(line.fields.at(0))) {
+            continue;
+        }
+        const std::string& id = line.fields[0];
+        const std::string& where = line.fields.at(3);
+        SCOPED_TRACE(line.text);
+        ++lines[id + where.front()];
+        const SiteT& at = Scene.at(prisms.at(id));
+        const bool faceI = where.front() == 'r';
+        EXPECT_LT(std::abs(SecondsApart(ZktAngle(line.fields.at(4)), Azimuth(at) + (faceI ? 0.0 : GEO::Pi))), 1.5);
+        EXPECT_LT(
+            std::abs(SecondsApart(ZktAngle(line.fields.at(5)), faceI ? Zenith(at) : GEO::FullCircle - Zenith(at))),
+            1.5);
+    }
+    EXPECT_EQ(lines,
+              (std::map<std::string, int>{{"R1r", 1}, {"R1l", 1}, {"R2r", 1}, {"R2l", 1}, {"R3r", 1}, {"R3l", 1}}));
 }
 
 } // namespace

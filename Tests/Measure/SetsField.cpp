@@ -451,9 +451,9 @@ INSTANTIATE_TEST_SUITE_P(Classes, RunWalks,
                          testing::Values(RunCaseT{8, 1, MRV::SetNumber::RLSet, 2, "All sets are measured."},
                                          RunCaseT{8, 2, MRV::SetNumber::RLSet, 2, "All sets are measured."},
                                          RunCaseT{8, 3, MRV::SetNumber::RLSet, 2, "All sets are measured."},
-                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The half set is measured."},
-                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The half set is measured."},
-                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The half set is measured."}),
+                                         RunCaseT{9, 1, MRV::SetNumber::HalfSet, 1, "The targets are measured."},
+                                         RunCaseT{9, 2, MRV::SetNumber::HalfSet, 1, "The targets are measured."},
+                                         RunCaseT{9, 3, MRV::SetNumber::HalfSet, 1, "The targets are measured."}),
                          ClassAndMethod<RunCaseT>);
 
 } // namespace

@@ -18,9 +18,14 @@ constexpr int ClearIdMs = 100;
 /// A station takes no more targets.
 constexpr unsigned short MaxTargets = 999;
 
+/// The instrument's ticks after an activation before a run may start by itself.
+constexpr short StartAfterTicks = 5;
+
 using ZltT = SDI::QVRMeasDataC::ZLTModeEnumT;
 
 FaceT CurrentFace() { return RMZ::GetCurrentFace(); }
+
+FaceT OtherFace(FaceT face) { return face == FaceT::FaceI ? FaceT::FaceII : FaceT::FaceI; }
 
 } // namespace
 
@@ -71,8 +76,22 @@ bool HalfSurveyControllerC::CanDeleteLast() const { return !m_stored.empty() && 
 // Activation and leaving ----------------------------------------------------------------------------------------------
 
 void HalfSurveyControllerC::OnActivate() {
+    if (!m_runOpen) {
+        StartRun();
+        return;
+    }
+    // Back from a side page or the map settings: the run goes on where it stood.
+    NoteShownTab();
+    GUI::ControllerC::OnActivate();
+    RefreshKeys();
+}
+
+void HalfSurveyControllerC::StartRun() {
     SetsModelC* model = GetSetsModel();
     Reset();
+    m_runOpen = true;
+    m_waitingForStart = true;
+    m_tickCount = 0;
     if (model != nullptr) {
         model->SetFirstHalfSet(true);
         model->vecPoints_Reset(false);
@@ -84,7 +103,7 @@ void HalfSurveyControllerC::OnActivate() {
         model->SetDesignatedFace(FaceT::FaceI);
         model->SetManualDistFlag(false);
         model->SetPressDistFlag(false);
-        // Nothing stored before this activation can be taken back from it.
+        // Nothing stored before this run can be taken back from it.
         model->SetrefLastMeasureMent({});
         MSR::FacadeC settings;
         settings.Read();
@@ -99,15 +118,34 @@ void HalfSurveyControllerC::OnActivate() {
     }
     NoteShownTab();
     HFX::WaitUntilIdle(StopMeasurement());
+    if (model != nullptr) {
+        model->SetSurveyDlgFirst(true);
+    }
     m_newPointPending = true;
+    m_backSightRecorded = false;
     m_measureRequested = false;
     m_redoPending = false;
+    m_saveRefused = false;
     m_tookBack = false;
     m_stored.clear();
     GUI::ControllerC::OnActivate();
     RefreshKeys();
     m_timer.Start(ClearIdMs, ClearIdMs);
 }
+
+void HalfSurveyControllerC::OnTick() {
+    MeasurementC::OnTick();
+    if (!m_waitingForStart) {
+        return;
+    }
+    ++m_tickCount;
+    if (m_tickCount > StartAfterTicks) {
+        m_waitingForStart = false;
+        StartAutomatically();
+    }
+}
+
+bool HalfSurveyControllerC::StartAutomatically() { return true; }
 
 void HalfSurveyControllerC::OnTimer() {
     m_timer.Stop();
@@ -118,17 +156,22 @@ void HalfSurveyControllerC::OnTimer() {
 void HalfSurveyControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
     m_timer.Stop();
+    m_runOpen = false;
+    m_waitingForStart = false;
     if (model != nullptr) {
         const bool rlRun = IsRLRun();
         if (exitCode == Exit::Backward && rlRun) {
-            // An RL set left unfinished is given up, back sight and all, and the run's number with it.
+            // An RL set left unfinished is given up, back sight and all, and the run's number with it. What the job
+            // refuses to delete stays the run's, under its number, and the observer has been told.
             const short run = model->GetRLSetNo();
-            model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet);
-            model->SetRLSetNo(static_cast<short>(run - 1));
-            model->DeleteVecSetsData(SetNumber::First);
+            if (model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet)) {
+                model->SetRLSetNo(static_cast<short>(run - 1));
+                model->DeleteVecSetsData(SetNumber::First);
+            }
         } else {
             // Kept without the finishing key: the run's targets are counted all the same, or the views pass it over.
-            if (exitCode == Exit::Backward || exitCode == Exit::End) {
+            // The ways that end the application have done what they keep before they close.
+            if (exitCode == Exit::Backward) {
                 StoreForsightPtNum();
                 if (!rlRun) {
                     StoreEndTime();
@@ -146,7 +189,25 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
 }
 
 void HalfSurveyControllerC::Finish() {
-    if (m_measureRequested || Ask(Text::RunFinish) != GUI::Answer::Yes) {
+    SetsModelC* model = GetSetsModel();
+    if (m_measureRequested || model == nullptr) {
+        return;
+    }
+    if (const auto lacking = TargetLackingAFace()) {
+        // An RL set goes out in whole pairs only: the observer measures the missing face, or leaves the target out.
+        const StoredT one = m_stored[*lacking];
+        model->vecPoints_Move(one.targetNo);
+        const StringC question = StringC::Format(StringC(Text::TargetLacksFace), model->vecPoints_GetId());
+        const bool leaveOut = Ask(question) == GUI::Answer::Yes && TakeBack(*lacking);
+        if (leaveOut) {
+            model->vecPoints_Delete();
+        }
+        model->vecPoints_Reset(true);
+        if (!leaveOut) {
+            // It stands ready for its other face.
+            return;
+        }
+    } else if (Ask(Text::HalfSetEnds) != GUI::Answer::Yes) {
         return;
     }
     StoreForsightPtNum();
@@ -159,19 +220,33 @@ void HalfSurveyControllerC::Finish() {
     CloseController(Exit::NewStation);
 }
 
-void HalfSurveyControllerC::OnSHF6Pressed() {
+void HalfSurveyControllerC::OnF6Pressed() {
+    if (GetActiveDialogId() == AimingErrorPage) {
+        EndRun(Exit::End);
+        return;
+    }
+    ShotSurveyControllerC::OnF6Pressed();
+}
+
+void HalfSurveyControllerC::OnSHF6Pressed() { EndRun(Exit::EndConfirmed); }
+
+void HalfSurveyControllerC::EndRun(int exitCode) {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr ||
         HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::Close, Text::EndHere) != GUI::Answer::Yes) {
         return;
     }
     if (IsRLRun()) {
-        model->DelAllMeasuerment();
+        // An unfinished RL set is not kept; while the job refuses to delete it, the run stays open.
+        if (!model->DelAllMeasuerment()) {
+            return;
+        }
+        m_stored.clear();
     } else {
         StoreForsightPtNum();
         StoreEndTime();
     }
-    CloseController(Exit::EndConfirmed);
+    CloseController(exitCode);
 }
 
 void HalfSurveyControllerC::StoreForsightPtNum() {
@@ -270,7 +345,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         const MSR::MeasDataC reading = FetchReading();
         const auto* page = static_cast<RLSetHzDialogC*>(GetDialog(OrientationPage));
         const double orientation = page->GetOrientation();
-        OrientOnTarget(orientation, reading);
+        SetOrientation(orientation, reading);
         model->SetCurrentOrientAngle(orientation);
         const double v = model->GetCurrentOrientVAngle();
         if (v > GEO::Pi) {
@@ -282,9 +357,6 @@ void HalfSurveyControllerC::OnF1Pressed() {
     if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing()) {
         return;
     }
-    if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
-        return;
-    }
     model->SetPressDistFlag(false);
     const bool backSightDistance = model->GetBackSightSDFlag();
     RMZ::MeasProgramC program;
@@ -293,12 +365,14 @@ void HalfSurveyControllerC::OnF1Pressed() {
         if (!m_newPointPending && InFirstRound()) {
             TakeTarget(false, false, false);
         }
-        if (backSightDistance || !model->vecPoints_IsAtBegin()) {
-            AddShotsFor(program, CurrentFace());
-        }
-        program.AddStep(Step::Record);
         m_measureRequested = true;
-        RunInPlace(program);
+        if (!ToTargetsFace(true)) {
+            if (backSightDistance || !model->vecPoints_IsAtBegin()) {
+                AddShotsFor(program, CurrentFace());
+            }
+            program.AddStep(Step::Record);
+            RunInPlace(program);
+        }
         ShowSurveyPage();
         return;
     }
@@ -309,17 +383,13 @@ void HalfSurveyControllerC::OnF1Pressed() {
     if (m_newPointPending) {
         TakeTarget(true, false, false);
     }
-    if (model->GetMeasType() == MeasureTypeT::Manual) {
-        const FaceT needed = IsRLRun() ? model->GetDesignatedFace() : FaceT::FaceI;
-        if (CurrentFace() != needed) {
-            RunInPlace({Step::ChangeFace, Step::Wait});
-            return;
-        }
-        if (IsTypedTarget()) {
-            GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
-            RunInPlace({Step::Record});
-            return;
-        }
+    if (ToTargetsFace(true)) {
+        return;
+    }
+    if (model->GetMeasType() == MeasureTypeT::Manual && IsTypedTarget()) {
+        GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
+        RunInPlace({Step::Record});
+        return;
     }
     if (!InFirstRound()) {
         return;
@@ -349,9 +419,6 @@ void HalfSurveyControllerC::OnF3Pressed() {
     if (model == nullptr || !model->GetAllDistFlag() || GetActiveDialogId() != SurveyPage || !IsReady()) {
         return;
     }
-    if (m_newPointPending && GetTargetPage()->GetPointId().IsEmpty()) {
-        return;
-    }
     const bool measured = model->GetPressDistFlag();
     // Without a measured or typed distance the angles alone are recorded, and the target keeps none.
     if (model->GetMeasMode() == MeasureModeT::HzVDistance && !measured && !model->GetManualDistFlag() &&
@@ -375,12 +442,55 @@ void HalfSurveyControllerC::OnF3Pressed() {
     if (m_newPointPending) {
         TakeTarget(true, true, measured);
     }
-    const FaceT needed = IsRLRun() ? model->GetDesignatedFace() : FaceT::FaceI;
-    if (model->GetMeasType() == MeasureTypeT::Manual && CurrentFace() != needed) {
-        RunInPlace({Step::ChangeFace, Step::Wait});
+    if (ToTargetsFace(false)) {
         return;
     }
+    const bool onBackSight = model->vecPoints_IsAtBegin() && InFirstRound();
+    if (model->GetMeasType() != MeasureTypeT::Manual) {
+        if (!InFirstRound()) {
+            return;
+        }
+        if (m_backSightRecorded || !onBackSight) {
+            RunInPlace({Step::Record});
+            return;
+        }
+        // The back sight's angles alone: the instrument turns to the orientation, which the record then sets.
+        model->SetOrientationFlag(true);
+        m_backSightRecorded = true;
+        RunProgram({Step::FaceI, Step::Record}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
+        return;
+    }
+    if (model->vecPoints_IsAtBegin() && CurrentFace() == FaceT::FaceI && model->GetMeasuredSetNb() == 0) {
+        model->SetOrientationFlag(true);
+    }
     RunInPlace({Step::Record});
+}
+
+bool HalfSurveyControllerC::ToTargetsFace(bool withShots) {
+    SetsModelC* model = GetSetsModel();
+    const FaceT needed = NextFaceOf(PendingTargetNo());
+    model->SetDesignatedFace(needed);
+    if (CurrentFace() == needed) {
+        return false;
+    }
+    RMZ::MeasProgramC program;
+    program.AddStep(Step::ChangeFace);
+    if (withShots && model->GetMeasType() == MeasureTypeT::Automatic) {
+        if (!model->GetManualDistFlag() && !IsTypedTarget()) {
+            AddShotsFor(program, needed);
+        }
+        program.AddStep(Step::Record);
+    } else {
+        // The observer aims and measures there by key; nothing is being stored meanwhile.
+        program.AddStep(Step::Wait);
+        m_measureRequested = false;
+    }
+    RunInPlace(program);
+    return true;
+}
+
+bool HalfSurveyControllerC::SetOrientation(double angle, const MSR::MeasDataC& measurement) {
+    return OrientOnTarget(angle, measurement);
 }
 
 // Callbacks of the measurement ----------------------------------------------------------------------------------------
@@ -398,6 +508,12 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         model->SetAllDistFlag(true);
         return;
     }
+    if (m_saveRefused) {
+        // The observer has been told why; the target is measured again from the page.
+        m_saveRefused = false;
+        ForgetUnstoredTarget();
+        return;
+    }
     if (error) {
         // The aiming-error page says why already.
         if (!model->GetZltError()) {
@@ -406,6 +522,31 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
+    RMZ::MeasProgramC program;
+    if (model->GetOrientationFlag()) {
+        // The back sight's angles set the orientation; then it is measured and stored in it.
+        model->SetOrientationFlag(false);
+        const double angle = model->GetOrientAngle();
+        if (model->GetMeasType() == MeasureTypeT::Manual) {
+            SetOrientation(angle, reading);
+            AddShotsFor(program, CurrentFace());
+            program.AddStep(Step::Record);
+            RunInPlace(program);
+            return;
+        }
+        const double v = model->vecPoints_GetVOrigin();
+        SetOrientation(angle, reading);
+        model->SetCurrentOrientAngle(angle);
+        model->SetCurrentOrientVAngle(reading.GetV());
+        if (!model->GetBackSightSDFlag() && model->vecPoints_IsAtBegin()) {
+            RunInPlace({Step::Wait});
+            return;
+        }
+        AddShotsFor(program, CurrentFace());
+        program.AddStep(Step::Record);
+        RunProgram(program, angle, v);
+        return;
+    }
     if (!IsRLRun()) {
         if (InFirstRound()) {
             TargetDone(reading);
@@ -423,7 +564,6 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
     }
     double hz = 0.0;
     double v = 0.0;
-    RMZ::MeasProgramC program;
     NextFacePositioned(hz, v, program);
     if (!program.GetSteps().empty()) {
         RunProgram(program, hz, v);
@@ -449,18 +589,13 @@ void HalfSurveyControllerC::NextFacePositioned(double& hz, double& v, RMZ::MeasP
     hz = model->vecPoints_GetHzOrigin();
     v = model->vecPoints_GetVOrigin();
     program.Clear();
-    // Odd targets are observed in face I first, even ones in face II first; the other face follows at once.
-    const bool odd = model->vecPoints_GetPosition() % 2 == 1;
-    const FaceT face = CurrentFace();
-    FaceT to = FaceT::FaceI;
-    if (odd && face == FaceT::FaceI) {
-        to = FaceT::FaceII;
-    } else if (!odd && face == FaceT::FaceII) {
-        to = FaceT::FaceI;
-    } else {
+    // A target with one face stored is read in the other at once, by its own direction; else the next target follows.
+    const std::vector<FaceT> faces = StoredFaces(PendingTargetNo());
+    if (faces.size() != 1) {
         WaitForTarget();
         return;
     }
+    const FaceT to = OtherFace(faces.front());
     RMZ::ConvertToFace(to, hz, v);
     program.AddStep(to == FaceT::FaceI ? Step::FaceI : Step::FaceII);
     model->SetDesignatedFace(to);
@@ -478,19 +613,73 @@ void HalfSurveyControllerC::NextFacePositioned(double& hz, double& v, RMZ::MeasP
 void HalfSurveyControllerC::NextFaceInPlace() {
     SetsModelC* model = GetSetsModel();
     model->vecPoints_Reset(true);
-    const bool odd = model->vecPoints_GetPosition() % 2 == 1;
-    const FaceT face = CurrentFace();
-    if (!((odd && face == FaceT::FaceI) || (!odd && face == FaceT::FaceII))) {
+    const std::vector<FaceT> faces = StoredFaces(PendingTargetNo());
+    if (faces.size() != 1) {
         WaitForTarget();
         return;
     }
-    model->SetDesignatedFace(face == FaceT::FaceI ? FaceT::FaceII : FaceT::FaceI);
+    const FaceT to = OtherFace(faces.front());
+    model->SetDesignatedFace(to);
+    if (CurrentFace() == to) {
+        // The observer is there already.
+        return;
+    }
     if (IsTypedTarget()) {
         RunInPlace({Step::ChangeFace, Step::Record});
         GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
     } else {
         RunInPlace({Step::ChangeFace, Step::Wait});
     }
+}
+
+short HalfSurveyControllerC::PendingTargetNo() const {
+    const SetsModelC* model = GetSetsModel();
+    return static_cast<short>((m_newPointPending ? model->vecPoints_size() : model->vecPoints_GetPosition()) + 1);
+}
+
+std::vector<FaceT> HalfSurveyControllerC::StoredFaces(short targetNo) const {
+    std::vector<FaceT> faces;
+    for (const StoredT& stored : m_stored) {
+        if (stored.targetNo == targetNo) {
+            faces.push_back(stored.face);
+        }
+    }
+    return faces;
+}
+
+FaceT HalfSurveyControllerC::NextFaceOf(short targetNo) const {
+    if (!IsRLRun()) {
+        return FaceT::FaceI;
+    }
+    const std::vector<FaceT> faces = StoredFaces(targetNo);
+    if (faces.size() == 1) {
+        return OtherFace(faces.front());
+    }
+    // The back sight is target 1: the first fore sight, target 2, starts in face I.
+    return targetNo % 2 == 0 ? FaceT::FaceI : FaceT::FaceII;
+}
+
+std::optional<std::size_t> HalfSurveyControllerC::TargetLackingAFace() const {
+    if (!IsRLRun()) {
+        return std::nullopt;
+    }
+    for (std::size_t index = 0; index < m_stored.size(); ++index) {
+        if (StoredFaces(m_stored[index].targetNo).size() == 1) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+void HalfSurveyControllerC::ForgetUnstoredTarget() {
+    SetsModelC* model = GetSetsModel();
+    if (m_newPointPending || model->vecPoints_IsAtBegin() || !StoredFaces(PendingTargetNo()).empty()) {
+        return;
+    }
+    // What stands on the page stays there, to be measured once it is right.
+    model->vecPoints_Delete();
+    model->vecPoints_Reset(true);
+    m_newPointPending = true;
 }
 
 // Storing and deleting ------------------------------------------------------------------------------------------------
@@ -501,6 +690,10 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
         return false;
+    }
+    if (model->GetOrientationFlag()) {
+        // The back sight's angles orient the station once the program has ended; they are not a fore sight.
+        return true;
     }
     LockInstrument(false);
     MSR::MeasDataC reading = FetchReading();
@@ -531,6 +724,13 @@ bool HalfSurveyControllerC::SaveMeasurement() {
 
     const bool typed = model->GetManualDistFlag();
     const short targetNo = static_cast<short>(model->vecPoints_GetPosition() + 1);
+    // One identifier for record, row and list: a target of which nothing is stored yet takes the one on the page, also
+    // when it was changed after an aiming error; its other face goes under the one its first face has.
+    if (StoredFaces(targetNo).empty()) {
+        model->vecPoints_SetId(model->GetPointId());
+    } else {
+        model->SetPointId(model->vecPoints_GetId());
+    }
     const int setNumber = IsRLRun() ? SetNumber::RLSet : SetNumber::HalfSet;
     MeasDataInfo row;
     row.PointId = model->vecPoints_GetId();
@@ -570,6 +770,7 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     if (!MeasurementC::SaveMeasurement()) {
         LockInstrument(true);
         m_measureRequested = false;
+        m_saveRefused = true;
         return false;
     }
     model->Rows.push_back(row);
@@ -600,20 +801,13 @@ void HalfSurveyControllerC::DeleteLast() {
         return;
     }
     const StoredT last = m_stored.back();
-    if (!model->DeleteMeasurementRef(last.ref)) {
+    if (!TakeBack(m_stored.size() - 1)) {
         return;
     }
-    if (last.row < model->Rows.size()) {
-        model->Rows.erase(model->Rows.begin() + static_cast<std::ptrdiff_t>(last.row));
-    }
-    m_stored.pop_back();
     m_tookBack = true;
-    model->SetrefLastMeasureMent(m_stored.empty() ? ODM::DbQVRMeasurementRefC() : m_stored.back().ref);
 
     model->vecPoints_Move(last.targetNo);
-    const bool otherFace =
-        std::ranges::any_of(m_stored, [&last](const StoredT& stored) { return stored.targetNo == last.targetNo; });
-    if (!otherFace && model->vecPoints_IsAtEnd()) {
+    if (StoredFaces(last.targetNo).empty() && model->vecPoints_IsAtEnd()) {
         // The target goes with its only observation; its identifier stays on the page to be measured again.
         const StringC id = model->vecPoints_GetId();
         const double height = model->vecPoints_GetHr();
@@ -622,12 +816,35 @@ void HalfSurveyControllerC::DeleteLast() {
         model->vecPoints_Reset(true);
         m_newPointPending = true;
         GetTargetPage()->ShowTarget(id, height, code);
-        return;
+    } else {
+        // The other face of an RL set is measured again where it was.
+        m_newPointPending = false;
+        PresentTarget();
     }
-    // The other face of an RL set is measured again where it was.
+    // The run stands where it stood before that reading: in the face the reading was taken in.
     model->SetDesignatedFace(last.face);
-    m_newPointPending = false;
-    PresentTarget();
+    if (CurrentFace() != last.face) {
+        RunInPlace({Step::ChangeFace, Step::Wait});
+    }
+}
+
+bool HalfSurveyControllerC::TakeBack(std::size_t index) {
+    SetsModelC* model = GetSetsModel();
+    const StoredT taken = m_stored[index];
+    if (!model->DeleteMeasurementRef(taken.ref)) {
+        return false;
+    }
+    if (taken.row < model->Rows.size()) {
+        model->Rows.erase(model->Rows.begin() + static_cast<std::ptrdiff_t>(taken.row));
+    }
+    m_stored.erase(m_stored.begin() + static_cast<std::ptrdiff_t>(index));
+    for (StoredT& later : m_stored) {
+        if (later.row > taken.row) {
+            --later.row;
+        }
+    }
+    model->SetrefLastMeasureMent(m_stored.empty() ? ODM::DbQVRMeasurementRefC() : m_stored.back().ref);
+    return true;
 }
 
 } // namespace MRV
