@@ -1,7 +1,7 @@
 # Sourced by ./run and ./check: installs what a bare Debian 12 lacks for building, and sets the number of build jobs.
 
 packages=(cmake ninja-build g++ libsqlite3-dev libncurses-dev libboost-dev libcli11-dev libgtest-dev libgmock-dev
-    libbenchmark-dev clang-format clang-tidy pkg-config g++-mingw-w64-x86-64-posix)
+    libbenchmark-dev clang-format clang-tidy pkg-config g++-mingw-w64-x86-64-posix python3)
 
 missing=()
 for package in "${packages[@]}"; do
