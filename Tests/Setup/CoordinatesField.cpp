@@ -23,6 +23,10 @@ constexpr SiteT K2 = {1100.000, 2100.000, 50.000};
 constexpr SiteT K2Prism = {1100.000, 2100.000, 51.550};
 constexpr SiteT P1 = {1040.000, 2030.000, 51.000};
 
+/// A start that chooses coordinate mode on the page of steps, up to the station page.
+const std::string FromControlPoints =
+    "start 17387\nkey ESC\nset \"From control points\" yes\nset Station yes\nkey F1\nexpect \"== Station\"\n";
+
 /// 3 mm, as a field book closes a short radial shot.
 constexpr double Closure = 0.003;
 
@@ -95,13 +99,7 @@ answer ok)");
 TEST_F(CoordinatesField, ALaterStartStraightThroughTheStationPageOrientsAndComputesFromTheControlPoints) {
     // The first start chooses coordinate mode on the page of steps, and is left on the orientation.
     PlaceTheSite(true);
-    Do(R"(start 17387
-key ESC
-set "From control points" yes
-set Station yes
-key F1
-expect "== Station"
-set "Station ID" ST1
+    Do(FromControlPoints + R"(set "Station ID" ST1
 set "Instrument height" 1.550
 key F1
 expect Orientation
@@ -136,13 +134,7 @@ expect "Direction: 45°00'00")");
 
 TEST_F(CoordinatesField, AStationThatIsNoControlPointIsToldOnceAndGivesNoCoordinates) {
     PlaceTheSite(true);
-    Do(R"(start 17387
-key ESC
-set "From control points" yes
-set Station yes
-key F1
-expect "== Station"
-set "Station ID" ST9
+    Do(FromControlPoints + R"(set "Station ID" ST9
 set "Instrument height" 1.550
 key F1)");
     const bool told = IsBoxOpen();

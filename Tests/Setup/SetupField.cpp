@@ -351,15 +351,7 @@ expect "== Station")");
     // Its record is retired beside the set-up record, not left among the stations.
     EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
 
-    Do(R"(key F1
-expect Orientation
-aim BS
-set "Point ID" BS
-key F4
-key F1
-expect Survey
-key F4
-answer yes)");
+    Do(OrientOnBackSight + "expect Survey\nkey F4\nanswer yes");
     const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
     EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
