@@ -3,6 +3,7 @@
 #include "Book.h"
 #include "Field.h"
 #include "GEO_Angles.h"
+#include "GEO_Dates.h"
 #include "Gui/Screen.h"
 #include "HFX_Commands.h"
 #include "MRV_Application.h"
@@ -335,9 +336,19 @@ key F1)");
 }
 
 TEST_F(SetupField, AStationGivenUpOnTheOrientationLeavesNoRecordAndIsSetUpAgainWithoutAsking) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    const auto configuredStation = [&] {
+        std::string id;
+        Call([&] { id = Utf8(application->GetSetsModel()->GetConfigModel()->strStationID); });
+        return id;
+    };
     Do(R"(station 0 0 1.5
 target BS 100 0 1.5
-start 17387
 set "Station ID" ST1
 set "Instrument height" 1.600
 key F1
@@ -350,6 +361,8 @@ expect "== Station")");
     EXPECT_TRUE(ReadStoredJob().empty());
     // Its record is retired beside the set-up record, not left among the stations.
     EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
+    // The configuration names the station as it did before this one was entered: none.
+    EXPECT_EQ(configuredStation(), "");
 
     Do(OrientOnBackSight + "expect Survey\nkey F4\nanswer yes");
     const std::vector<StoredSetupT> stations = ReadStoredJob();
@@ -359,6 +372,55 @@ expect "== Station")");
     EXPECT_NEAR(stations[0].settings.GetStationHeight(), 1.600, 1e-9);
     ASSERT_EQ(stations[0].observations.size(), 1U);
     EXPECT_EQ(Utf8(stations[0].observations[0].pointId), "BS");
+}
+
+TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    const double backSight = Dms(123, 45, 6);
+    const auto hostSetup = [&](int type, bool observed) {
+        Call([&] {
+            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+                const ODM::DbApplicationRefC setup =
+                    database.AddApplication(L"Setup", ODM::ApplicationKindT::Survey, type);
+                if (observed) {
+                    SDI::QVRMeasDataC reading;
+                    reading.SetHz(backSight);
+                    reading.SetV(Dms(90));
+                    const ODM::DbQVRMeasurementRefC measurement =
+                        database.AddMeasurement(setup, L"BS", reading, {}, GUI::GetCurrentDateTime());
+                    measurement->GetTechnicalPoint()->SetCoordinateClass(SDI::CoordinateClassT::MeasuredInSetup);
+                    return;
+                }
+                // Its set-up point, but no observation on it.
+                ODM::DbPointRefC point = database.AddPoint();
+                point->SetId(L"BS2");
+                const ODM::DbTechnicalPointRefC technical = database.AddTechnicalPoint();
+                technical->SetPoint(point);
+                technical->SetApplication(setup);
+                technical->SetCoordinateClass(SDI::CoordinateClassT::MeasuredInSetup);
+            });
+        });
+    };
+    const auto orientation = [&] {
+        double angle = -1.0;
+        Call([&] { angle = application->GetSetsModel()->GetOrientAngle(); });
+        return angle;
+    };
+
+    hostSetup(10071, true);
+    Do("set \"Station ID\" ST1\nkey F1\nexpect Orientation");
+    EXPECT_NEAR(orientation(), backSight, 1e-12);
+
+    // A newer set-up whose back sight was never observed: reported, and the orientation stays.
+    hostSetup(10075, false);
+    Do("key ESC\nexpect \"== Station\"\nkey F1\nexpect Orientation");
+    EXPECT_THAT(TakeAssertions(), testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_SetHz"))));
+    EXPECT_NEAR(orientation(), backSight, 1e-12);
 }
 
 TEST_F(SetupField, AWiderNumberStartsTheSeriesThatTheRadialShotsPropose) {
