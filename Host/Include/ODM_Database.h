@@ -177,6 +177,9 @@ using DbTechnicalPointRefC = DbObjectRefC<DbTechnicalPointC>;
 using DbQVRMeasurementRefC = DbObjectRefC<DbQVRMeasurementC>;
 using DbQVRCorrectionRefC = DbObjectRefC<DbQVRCorrectionC>;
 
+/// Where MoveTo puts an iterator.
+enum class DbIteratorPositionT { First = 0, Last = 1 };
+
 /// Walks what a query found when it ran, so it survives the deletion of its item.
 template <class Ref>
 class DbIteratorC {
@@ -193,8 +196,9 @@ public:
             m_items[m_index++] = Ref();
         }
     }
-    /// Goes on to the last item.
-    void MoveToLast() { m_index = m_items.empty() ? 0 : m_items.size() - 1; }
+    void MoveTo(DbIteratorPositionT position) {
+        m_index = position == DbIteratorPositionT::First || m_items.empty() ? 0 : m_items.size() - 1;
+    }
 
 private:
     std::vector<Ref> m_items;
@@ -292,11 +296,22 @@ private:
     std::vector<FilterT> m_filters;
 };
 
+/// The order that a query is asked for. This host answers every query in storing order: a criterion is taken and
+/// changes nothing.
+struct DbSortCriterionC {
+    int key = 0;
+    int order = 1;
+};
+
 /// One determination of a point: control coordinates, computed ones, a station, or one stored observation.
 class DbTechnicalPointC {
 public:
     /// In storing order.
     static DbTechnicalPointIteratorC Query(DbDatabaseC& database, const DbTechnicalPointFilterListC& filters);
+    static DbTechnicalPointIteratorC Query(DbDatabaseC& database, const DbTechnicalPointFilterListC& filters,
+                                           const DbSortCriterionC& /*order*/) {
+        return Query(database, filters);
+    }
 
     DbPointRefC GetPoint() const;
     void SetPoint(const DbPointRefC& point);
@@ -328,6 +343,11 @@ class DbQVRMeasurementC {
 public:
     /// The measurements of the set that hang on the point. Cheap for a point that a query has just yielded.
     static DbQVRMeasurementIteratorC Query(const DbMeasurementSetC& set, const DbQVRMeasPointFilterC& filter);
+    /// The order and the two flags are taken and change nothing here.
+    static DbQVRMeasurementIteratorC Query(const DbMeasurementSetC& set, const DbQVRMeasPointFilterC& filter,
+                                           const DbSortCriterionC& /*order*/, int /*flagA*/, int /*flagB*/) {
+        return Query(set, filter);
+    }
 
     SDI::QVRMeasDataC GetMeasData() const;
     DbGenericResultC GetGenericResult() const;

@@ -209,6 +209,11 @@ TEST_F(ModelStateTest, TheIdentifierGeneratorKeepsTheHighestNumberOfEachSeries) 
         {{L"P12", L"P08"}, {L"P12"}, {L"P13"}},
         {{L"P99", L"P123"}, {L"P123"}, {L"P124"}},
         {{L"P100", L"P99"}, {L"P100"}, {L"P101"}},
+        // A wider number starts the wider series, whatever it counts; one no wider follows only when it counts higher.
+        {{L"P12", L"P012"}, {L"P012"}, {L"P013"}},
+        {{L"P012", L"P12"}, {L"P012"}, {L"P013"}},
+        {{L"P100", L"P0099"}, {L"P0099"}, {L"P0100"}},
+        {{L"P0099", L"P100"}, {L"P100"}, {L"P101"}},
         {{L"P099"}, {L"P099"}, {L"P100"}},
         {{L"P99"}, {L"P99"}, {L"P100"}},
         {{L"T9"}, {L"T9"}, {L"T10"}},

@@ -1,5 +1,9 @@
 #include "ModelFixture.h"
 
+#include "Store/JobStore.h"
+
+#include <functional>
+
 // The observations of a station in a real job: found, deleted, and given up.
 
 namespace {
@@ -263,6 +267,63 @@ TEST_F(SearchTest, JobWorkIsLastingOrToldAndGone) {
     EXPECT_FALSE(MRV::InJob(missing, MRV::OnDbError::Tell, [](ODM::DbDatabaseC&) {}));
     EXPECT_EQ(boxes.size(), 2U);
     EXPECT_FALSE(std::filesystem::exists(JobFile().parent_path() / "nowhere.sqlite"));
+}
+
+TEST_F(SearchTest, WithoutAJobOnlyTheNamedSearchesReportIt) {
+    const ODM::DbQVRMeasurementRefC stored = Store({.pointId = L"BS"});
+    Model().SetrefLastMeasureMent(stored);
+    Model().SetDravelDbApplicationRef(other);
+    Model().SetCreateAppDbFlag(true);
+    Model().vecPoints_Add();
+    HOST::JobStore::Close();
+
+    double hz = 0.0, v = 0.0, sd = 0.0, first = 0.0;
+    short target = 0, set = 0, status = 0, remeasNo = 0, halfSetNo = 0;
+    FaceKindT face = FaceKindT::FaceI;
+    StringC id, comment, reflector;
+    float height = 0.0F, constant = 0.0F;
+    bool found = true;
+    ODM::DbQVRMeasurementRefC ref;
+    const struct {
+        const char* operation;
+        std::function<bool()> call;
+        bool reports;
+    } cases[] = {
+        {"DelAllMeasuerment", [&] { return Model().DelAllMeasuerment(); }, true},
+        {"DelAllDravelMeasuerment", [&] { return Model().DelAllDravelMeasuerment(); }, true},
+        {"DeleteMeasurementRef", [&] { return Model().DeleteMeasurementRef(stored); }, true},
+        {"SearchMeasData",
+         [&] {
+             Model().SearchMeasData(ref, L"BS", 1, face, found);
+             return found;
+         },
+         true},
+        {"SearchLastMeasurementForHalfSet",
+         [&] { return Model().SearchLastMeasurementForHalfSet(ref, 1, face, 1, 1, 0, 0); }, true},
+        {"DeleteMeasurementRef by set", [&] { return Model().DeleteMeasurementRef(stored, 1, face); }, false},
+        {"DeleteAllSetsMeasurementRef", [&] { return Model().DeleteAllSetsMeasurementRef(1); }, false},
+        {"DeleteAllReMeasMeasurementRef", [&] { return Model().DeleteAllReMeasMeasurementRef(); }, false},
+        {"DeleteOneSetHalfMeasMeasurementRef", [&] { return Model().DeleteOneSetHalfMeasMeasurementRef(1, 1); }, false},
+        {"DeleteOneSetRlMeasMeasurementRef", [&] { return Model().DeleteOneSetRlMeasMeasurementRef(1, 1); }, false},
+        {"DeleteOneSetReMeasMeasurementRef", [&] { return Model().DeleteOneSetReMeasMeasurementRef(1, 1); }, false},
+        {"DeleteLastMeasurement",
+         [&] { return Model().DeleteLastMeasurement(hz, v, target, face, set, status, remeasNo, halfSetNo); }, false},
+        {"SearchBSPointMeasData",
+         [&] {
+             return Model().SearchBSPointMeasData(id, comment, hz, v, sd, first, hz, v, sd, first, reflector, height,
+                                                  constant, true);
+         },
+         false},
+        {"DeleteApplication", [&] { return Model().DeleteApplication(); }, false},
+        {"DeleteLastRLHalfSetApplication", [&] { return Model().DeleteLastRLHalfSetApplication(); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.operation);
+        EXPECT_FALSE(each.call());
+        EXPECT_EQ(TakeAssertions().size(), each.reports ? 1U : 0U);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Model().GetCreateAppDbFlag());
 }
 
 } // namespace

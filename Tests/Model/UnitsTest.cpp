@@ -74,6 +74,15 @@ TEST(UnitsTest, ResolutionsOfAnglesAndDistances) {
     units.Angles(UTL::AngleUnitT::DegMinSec, 1, UTL::AngleResolution::Tenths);
     EXPECT_NEAR(SecondsApart(SetsModelC::GetResolutionAngle(Dms(0, 0, 12.34)), Dms(0, 0, 12.3)), 0.0, 1e-6);
 
+    // The top of the circle rounds to 0, never to a full circle, at every resolution.
+    for (int resolution = UTL::AngleResolution::Seconds; resolution <= UTL::AngleResolution::RoundedSeconds;
+         ++resolution) {
+        SCOPED_TRACE(resolution);
+        units.Angles(UTL::AngleUnitT::DegMinSec, 1, resolution);
+        EXPECT_EQ(SetsModelC::GetResolutionAngle(Dms(359, 59, 59.99996)), 0.0);
+        EXPECT_NEAR(SetsModelC::GetResolutionAngle(Dms(359, 59, 59.0)) / GEO::ArcSecond, 1295999.0, 1e-6);
+    }
+
     units.Distances(UTL::DistUnitT::Metre, 4);
     EXPECT_DOUBLE_EQ(SetsModelC::GetResolutionDist(1.23449), 1.235);
     EXPECT_DOUBLE_EQ(SetsModelC::GetResolutionDist(1.23444), 1.234);

@@ -1,9 +1,12 @@
 // The configuration archive: the order of its values is the format that earlier starts have left on the instrument.
 
+#include "Book.h"
 #include "Field.h"
 #include "GEO_Angles.h"
 #include "HFX_Texts.h"
 #include "MRV_Archive.h"
+
+#include <fstream>
 
 namespace {
 
@@ -12,9 +15,15 @@ constexpr int Entries = MRV::ConfigModelC::UserClassCount;
 /// The instrument height that the archive keeps last, and so the one that counts.
 constexpr double InstrumentHeight = 1.563;
 
+/// User class `entry`: class, mode and type, then the Hz, V and distance sets, each within its range.
+int UserValue(int entry, int value) {
+    constexpr int ranges[] = {9, 4, 3, 3, 3, 2};
+    return (entry + value) % ranges[value] + 1;
+}
+
 /// An archive as a start that kept this configuration writes it, value by value in the documented order. The
-/// instrument height stands in it twice.
-ARC::ArchiveC WrittenByHand(double firstHeight = InstrumentHeight) {
+/// instrument height stands in it twice. `damaged` is the user class whose class is one that no class has.
+ARC::ArchiveC WrittenByHand(double firstHeight = InstrumentHeight, int damaged = -1) {
     ARC::ArchiveC archive;
     archive.WriteString(L"road");             // job
     archive.WriteString(L"K. Sato");          // operator
@@ -44,8 +53,8 @@ ARC::ArchiveC WrittenByHand(double firstHeight = InstrumentHeight) {
     archive.WriteString(L"P9");               // proposed station
     archive.WriteDouble(1.420);               // proposed height
     for (int entry = 0; entry < Entries; ++entry) {
-        for (int count = 0; count < 6; ++count) {
-            archive.WriteInt(entry * 10 + count);
+        for (int value = 0; value < 6; ++value) {
+            archive.WriteInt(entry == damaged && value == 0 ? 42 : UserValue(entry, value));
         }
         for (int tolerance = 0; tolerance < 5; ++tolerance) {
             archive.WriteDouble(entry + tolerance / 10.0);
@@ -105,8 +114,9 @@ TEST_F(ArchiveField, AnArchiveInTheDocumentedOrderRestoresEveryValue) {
         EXPECT_EQ(c.dProposedHi, 1.420);
         for (int entry = 0; entry < Entries; ++entry) {
             SCOPED_TRACE(entry);
-            EXPECT_EQ(c.UserClass[entry], entry * 10);
-            EXPECT_EQ(c.UserSDSets[entry], entry * 10 + 5);
+            EXPECT_EQ(c.UserClass[entry], UserValue(entry, 0));
+            EXPECT_EQ(c.UserType[entry], UserValue(entry, 2));
+            EXPECT_EQ(c.UserSDSets[entry], UserValue(entry, 5));
             EXPECT_EQ(c.UserBaikakuTol[entry], entry + 0.0);
             EXPECT_EQ(c.UserSDSetTol[entry], entry + 0.4);
             EXPECT_EQ(c.UserName[entry], StringC::Format(L"class %d", entry));
@@ -148,6 +158,58 @@ TEST_F(ArchiveField, AShortArchiveChangesNothingBeforeTheDefaultsAreGiven) {
         EXPECT_EQ(c.GetDisplayMask(), StringC(HFX::HostText::DefaultMask));
         EXPECT_EQ(c.strProposedStationID.ToUtf8(), "kept");
     });
+}
+
+TEST_F(ArchiveField, AUserClassOutOfRangeIsPassedOverAndNeverReachesTheStation) {
+    WithConfiguration([](MRV::ConfigModelC& c, MRV::ArchiveControllerC& archiveController) {
+        ARC::ArchiveC archive = WrittenByHand(InstrumentHeight, 1);
+        archiveController.RestoreConfig(&archive);
+        EXPECT_TRUE(c.UserUsed[0]);
+        EXPECT_EQ(c.UserName[0], StringC(L"class 0"));
+        // Nothing of the damaged entry is taken, its name included.
+        EXPECT_FALSE(c.UserUsed[1]);
+        EXPECT_NE(c.UserClass[1], 42);
+        EXPECT_TRUE(c.UserName[1].IsEmpty());
+        EXPECT_EQ(c.UserName[2], StringC(L"class 2"));
+    });
+
+    // The same archive left by an earlier start: the observer takes the damaged class from the list and leaves the
+    // class page with Esc, and sets the station up.
+    const std::filesystem::path folder = DataFolder() / "config";
+    std::filesystem::create_directories(folder);
+    ARC::ArchiveC archive = WrittenByHand(InstrumentHeight, 0);
+    {
+        std::ofstream file(folder / "17387.archive", std::ios::binary);
+        file << archive.GetBytes();
+    }
+    Do(R"(job damaged
+start 17387
+key ESC
+set "Last settings" no
+set Class yes
+set Tolerances no
+set "From control points" no
+set Station yes
+key F1
+expect "== Class"
+key F3
+expect "User classes")");
+    EXPECT_THAT(Screen(), testing::Not(testing::HasSubstr("class 0")));
+    Do(R"(key F1
+expect "== Class"
+key ESC
+expect "Set-up steps"
+set Class no
+key F1
+expect "== Station"
+set "Station ID" D1
+key F1
+expect Orientation)");
+    std::vector<StoredSetupT> stations;
+    Call([&] { stations = ReadJob(); });
+    ASSERT_EQ(stations.size(), 1U);
+    // The archive's own class: three sets.
+    EXPECT_EQ(stations[0].settings.GetMeasClass(), MRV::MeasureClassT::ThreeSets);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Book.h"
 #include "Field.h"
 #include "GEO_Angles.h"
+#include "GEO_Dates.h"
 #include "Gui/Screen.h"
 #include "HFX_Commands.h"
 #include "MRV_Application.h"
@@ -266,19 +267,22 @@ key F1)");
                 testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_BeginPanel"))));
     protection.Lift();
 
+    // ST1, given up on its orientation, is retired beside its set-up record; ST2 left nothing.
     std::vector<StoredSetupT> stations = ReadStoredJob();
-    ASSERT_EQ(stations.size(), 1U);
-    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
-    EXPECT_EQ(Utf8(stations[0].settings.GetOperator()), "K. Sato");
-    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 1U);
+    EXPECT_TRUE(stations.empty());
+    const std::vector<StoredSetupT> retired = ReadStoredJob(MRV::ApplicationType::Setup);
+    ASSERT_EQ(retired.size(), 2U);
+    EXPECT_EQ(Utf8(retired[0].settings.GetStationID()), "ST1");
+    EXPECT_EQ(Utf8(retired[0].settings.GetOperator()), "K. Sato");
 
     // Once the job takes writes again, the station is set up as if nothing had happened.
     Do("key F1\nexpect Orientation");
     stations = ReadStoredJob();
-    ASSERT_EQ(stations.size(), 2U);
-    EXPECT_EQ(Utf8(stations[1].settings.GetStationID()), "ST2");
-    EXPECT_EQ(stations[1].settings.GetStationNumber(), 1);
-    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST2");
+    EXPECT_EQ(Utf8(stations[0].settings.GetOperator()), "K. Sato");
+    EXPECT_EQ(stations[0].settings.GetStationNumber(), 0);
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 3U);
 }
 
 TEST_F(SetupField, FinishingTheRoundWhileItsSettingsCantBeWrittenKeepsTheRoundOpen) {
@@ -331,6 +335,132 @@ key F1)");
     EXPECT_EQ(stations[1].settings.GetStationNumber(), stations[0].settings.GetStationNumber());
 }
 
+TEST_F(SetupField, AStationGivenUpOnTheOrientationLeavesNoRecordAndIsSetUpAgainWithoutAsking) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    const auto configuredStation = [&] {
+        std::string id;
+        Call([&] { id = Utf8(application->GetSetsModel()->GetConfigModel()->strStationID); });
+        return id;
+    };
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+set "Station ID" ST1
+set "Instrument height" 1.600
+key F1
+expect Orientation
+aim BS
+set "Point ID" BS
+key F4
+key ESC
+expect "== Station")");
+    EXPECT_TRUE(ReadStoredJob().empty());
+    // Its record is retired beside the set-up record, not left among the stations.
+    EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
+    // The configuration names the station as it did before this one was entered: none.
+    EXPECT_EQ(configuredStation(), "");
+
+    Do(OrientOnBackSight + "expect Survey\nkey F4\nanswer yes");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(Utf8(stations[0].settings.GetStationID()), "ST1");
+    EXPECT_EQ(stations[0].settings.GetStationNumber(), 0);
+    EXPECT_NEAR(stations[0].settings.GetStationHeight(), 1.600, 1e-9);
+    ASSERT_EQ(stations[0].observations.size(), 1U);
+    EXPECT_EQ(Utf8(stations[0].observations[0].pointId), "BS");
+}
+
+TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
+    MRV::SetsApplicationC* application = nullptr;
+    Call([&] {
+        auto started = std::make_unique<MRV::SetsApplicationC>();
+        application = started.get();
+        ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
+    });
+    const double backSight = Dms(123, 45, 6);
+    const auto hostSetup = [&](int type, bool observed) {
+        Call([&] {
+            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+                const ODM::DbApplicationRefC setup =
+                    database.AddApplication(L"Setup", ODM::ApplicationKindT::Survey, type);
+                if (observed) {
+                    SDI::QVRMeasDataC reading;
+                    reading.SetHz(backSight);
+                    reading.SetV(Dms(90));
+                    const ODM::DbQVRMeasurementRefC measurement =
+                        database.AddMeasurement(setup, L"BS", reading, {}, GUI::GetCurrentDateTime());
+                    measurement->GetTechnicalPoint()->SetCoordinateClass(SDI::CoordinateClassT::MeasuredInSetup);
+                    return;
+                }
+                // Its set-up point, but no observation on it.
+                ODM::DbPointRefC point = database.AddPoint();
+                point->SetId(L"BS2");
+                const ODM::DbTechnicalPointRefC technical = database.AddTechnicalPoint();
+                technical->SetPoint(point);
+                technical->SetApplication(setup);
+                technical->SetCoordinateClass(SDI::CoordinateClassT::MeasuredInSetup);
+            });
+        });
+    };
+    const auto orientation = [&] {
+        double angle = -1.0;
+        Call([&] { angle = application->GetSetsModel()->GetOrientAngle(); });
+        return angle;
+    };
+
+    hostSetup(10071, true);
+    Do("set \"Station ID\" ST1\nkey F1\nexpect Orientation");
+    EXPECT_NEAR(orientation(), backSight, 1e-12);
+
+    // A newer set-up whose back sight was never observed: reported, and the orientation stays.
+    hostSetup(10075, false);
+    Do("key ESC\nexpect \"== Station\"\nkey F1\nexpect Orientation");
+    EXPECT_THAT(TakeAssertions(), testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_SetHz"))));
+    EXPECT_NEAR(orientation(), backSight, 1e-12);
+}
+
+TEST_F(SetupField, AWiderNumberStartsTheSeriesThatTheRadialShotsPropose) {
+    Do(R"(station 0 0 1.5
+target BS 100 0 1.5
+target P1 0 50 1.5
+target P2 -60 0 1.5
+start 17387
+)" + ToRadialShots +
+       R"(
+aim P1
+set "Point ID" P12
+key F1
+expect "Point P12 stored"
+aim P2
+set "Point ID" P012
+key F1
+expect "Point P012 stored"
+choose Series 1)");
+    EXPECT_EQ(Value("Point ID"), "P013");
+    Do("key F4\nanswer yes");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    ASSERT_EQ(stations[0].observations.size(), 3U);
+    EXPECT_EQ(Utf8(stations[0].observations[1].pointId), "P12");
+    EXPECT_EQ(Utf8(stations[0].observations[2].pointId), "P012");
+}
+
+TEST_F(SetupField, TheClassPageCountsItsSetsInWords) {
+    Do(R"script(start 17387
+key ESC
+set Class yes
+key F1
+expect "== Class"
+choose Class 7
+expect "Hz sets: 3 sets"
+choose Class 5
+expect "Hz sets: 1 sets")script");
+}
+
 TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
     Do("start 17387\nkey F1");
     ASSERT_TRUE(IsBoxOpen());
@@ -341,7 +471,6 @@ TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
 
 TEST_F(SetupField, TheWizardExampleReachesEveryStepAndLeavesTheChosenClassInTheStation) {
     Do(ReadExample("wizard.script"));
-    Do("key ESC\nexpect \"== Station\"");
     const std::vector<StoredSetupT> stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
     const MRV::DbMRVApplSettingAccessorC& settings = stations[0].settings;
@@ -432,12 +561,13 @@ TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.classItem);
         Do(StringC::Format(L"start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\nset Measure \"%s\"\nkey F1\n"
-                           L"set \"Station ID\" C%d\nkey F1\nexpect Orientation\n"
-                           L"key ESC\nkey ESC\nkey ESC\nkey ESC",
+                           L"set \"Station ID\" C%d\nkey F1\nexpect Orientation",
                            c.classItem, StringC(c.measure), ++station)
                .ToUtf8());
         const std::vector<StoredSetupT> stations = ReadStoredJob();
-        ASSERT_EQ(stations.size(), static_cast<std::size_t>(station));
+        // The station before was given up on its orientation.
+        ASSERT_EQ(stations.size(), 1U);
+        Do("key ESC\nkey ESC\nkey ESC\nkey ESC");
         const MRV::DbMRVApplSettingAccessorC& settings = stations.back().settings;
         EXPECT_EQ(settings.GetMeasClass(), c.stored);
         EXPECT_EQ(settings.GetHzSets(), c.hzSets);
@@ -456,9 +586,9 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
         const char* type;
         const char* hzSets;
     } cases[] = {
-        {1, 1, "Auto", "2 set"},
-        {5, 2, "Semi", "1 set"},
-        {6, 3, "Hand", "2 set"},
+        {1, 1, "Auto", "2 sets"},
+        {5, 2, "Semi", "1 sets"},
+        {6, 3, "Hand", "2 sets"},
     };
     int station = 0;
     for (const auto& c : cases) {

@@ -28,14 +28,16 @@ void Report(OnDbError onError, const StringC& text, UTL::SourceT where) {
 }
 
 /// The one frame of every piece of job work: the handle, the transaction, and what the observer is told.
-bool Run(const std::function<ODM::DbDatabaseC*(HFX::JobDatabaseC&)>& open, OnDbError onError, const JobWorkT& work,
-         UTL::SourceT where) {
+bool Run(const std::function<ODM::DbDatabaseC*(HFX::JobDatabaseC&)>& open, OnDbError onError, OnNoJob onNoJob,
+         const JobWorkT& work, UTL::SourceT where) {
     HFX::JobDatabaseC handle;
     std::optional<StringC> failure;
     try {
         ODM::DbDatabaseC* database = open(handle);
         if (database == nullptr) {
-            AssertionFailed("false", where);
+            if (onNoJob == OnNoJob::Assert) {
+                AssertionFailed("false", where);
+            }
             return false;
         }
         ODM::DbTransactionC transaction;
@@ -54,12 +56,16 @@ bool Run(const std::function<ODM::DbDatabaseC*(HFX::JobDatabaseC&)>& open, OnDbE
 } // namespace
 
 bool InJob(OnDbError onError, const JobWorkT& work, UTL::SourceT where) {
-    return Run([](HFX::JobDatabaseC& handle) { return handle.Open(); }, onError, work, where);
+    return InJob(onError, OnNoJob::Assert, work, where);
+}
+
+bool InJob(OnDbError onError, OnNoJob onNoJob, const JobWorkT& work, UTL::SourceT where) {
+    return Run([](HFX::JobDatabaseC& handle) { return handle.Open(); }, onError, onNoJob, work, where);
 }
 
 bool InJob(const HFX::JobEntryT& job, OnDbError onError, const JobWorkT& work, UTL::SourceT where) {
-    return Run([&job](HFX::JobDatabaseC& handle) { return handle.OpenJob(job.info, job.device); }, onError, work,
-               where);
+    return Run([&job](HFX::JobDatabaseC& handle) { return handle.OpenJob(job.info, job.device); }, onError,
+               OnNoJob::Assert, work, where);
 }
 
 bool WriteSettings(const ODM::DbApplicationRefC& application,

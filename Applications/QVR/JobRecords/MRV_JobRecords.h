@@ -23,12 +23,17 @@ enum class OnDbError {
     AssertTraceAndTell, ///< the assertion and the trace, then message 7777 with the error's text
 };
 
+/// What a missing job is: a fault of the caller, reported as the assertion "false", or a plain "nothing done".
+enum class OnNoJob { Assert, Quiet };
+
 using JobWorkT = std::function<void(ODM::DbDatabaseC&)>;
 
 /// Does the work in one transaction on the current job. True when all of it is lasting (inside an outer transaction:
 /// when that ends); false, with none of it kept, after a database error or when there is no job. The transaction is
 /// rolled back before the observer is told. No current job is reported as the assertion "false".
 bool InJob(OnDbError onError, const JobWorkT& work, UTL::SourceT where = UTL::SourceT::Here());
+/// The same, saying what a missing job is.
+bool InJob(OnDbError onError, OnNoJob onNoJob, const JobWorkT& work, UTL::SourceT where = UTL::SourceT::Here());
 /// The same on any job.
 bool InJob(const HFX::JobEntryT& job, OnDbError onError, const JobWorkT& work,
            UTL::SourceT where = UTL::SourceT::Here());

@@ -4,6 +4,7 @@
 #include "HFX_Jobs.h"
 #include "MRV_Types.h"
 #include "OBS_Observer.h"
+#include "RMZ_Measurement.h"
 
 #include <array>
 
@@ -36,6 +37,8 @@ public:
     /// Pages listen here to hear of configuration changes.
     OBS::SubjectC* GetSubject() { return &Subject; }
 
+    /// Made and destroyed with the configuration; nothing else uses it.
+    RMZ::MeasProgramC MeasProgram;
     StringC strJobName;
     StringC strOperator;
     ZKTVersionT ZKTVersion = ZKTVersionT::Version2;
@@ -89,17 +92,26 @@ public:
     WindT Wind = WindT::Calm;
     /// The job that the measured-data view reads.
     StringC SelectedJobName = L"default";
+    // Nothing reads these.
+    int SpareInt = 1;
+    StringC FileName;
+    StringC SpareText = L"01";
     /// A copy of strStationID when a station is set up.
     StringC strNewStationID;
     StringC strLastStationID;
     bool ResultFlag = false;
     bool MapOption1 = true;
     bool MapOption2 = true;
+    // Nothing reads these.
+    bool SpareFlag = true;
+    short SpareShort = 1;
     /// strStationID and dHi as they were before the station page could change them.
     StringC strSavedStationID;
     StringC strProposedStationID;
     double dSavedHi = 0.0;
     double dProposedHi = 0.0;
+    /// Nothing reads it.
+    double SpareDouble = 0.0;
     /// The number of the station being set up.
     int StationNumber = 0;
 

@@ -36,6 +36,13 @@ SetsModelC::SetsModelC(ConfigModelC* poConfigModel) : m_config(poConfigModel), m
 
 SetsModelC::~SetsModelC() = default;
 
+SetsModelC& SetsModelC::operator=(const SetsModelC& other) {
+    if (this != &other) {
+        *m_data = *other.m_data;
+    }
+    return *this;
+}
+
 void SetsModelC::ResetModelData() {
     vecPoints_Clear();
     vecSets_Clear();

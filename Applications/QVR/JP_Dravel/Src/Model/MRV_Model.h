@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GEO_Angles.h"
 #include "MRV_ConfigModel.h"
 #include "MRV_JobRecords.h"
 #include "MRV_Types.h"
@@ -102,17 +103,26 @@ struct CtrlPointInfo {
 struct StaBlockInfo {
     /// Counts of a class-9 station: one reading on one face.
     static constexpr short OneReading = 9;
+    static constexpr int ResultCount = 9;
 
+    /// Kept false; nothing reads it.
+    bool Flag = false;
     StringC StationID;
     double StationHeight = 0.0;
     /// The back sight's row.
     short FirstRow = 0;
     short FirstFsRow = 0;
+    /// Kept 0; nothing reads it.
+    short Spare = 0;
     /// The back sight included.
     short RowCount = 0;
     /// 0 when the station doesn't observe them, OneReading for class 9.
     short nHzSets = 0;
     short nVSets = 0;
+    /// Kept false and 0; nothing reads them.
+    bool Mark1 = false;
+    bool Mark2 = false;
+    double Results[ResultCount] = {};
 };
 
 /// A target of a station set-up as the job analysis finds it: readings by set and face, then what they reduce to.
@@ -163,6 +173,8 @@ public:
     ODM::DbApplicationRefC DravelDbApplicationRef;
     /// The observation stored last, which the delete-last key takes back.
     ODM::DbQVRMeasurementRefC refLastMeasureMent;
+    /// Nothing uses it.
+    ODM::DbQVRMeasurementRefC SpareMeasurementRef;
     ZKTVersionT ZKTVersion = ZKTVersionT::Version2;
     bool LogFile = false;
     bool RemeasureFlag = false;
@@ -197,6 +209,8 @@ public:
     double ManualDist = 0.0;
     short RemeasNum = 0;
     double OrientAngle = 0.0;
+    /// Nothing uses it.
+    bool SpareFlag = false;
     bool ReachLastFlag = true;
     double CurrentOrientAngle = 0.0;
     double CurrentOrientVAngle = 0.0;
@@ -513,7 +527,8 @@ public:
     void FsIdList_Add(StringC id);
     void FsIdList_Delete(const StringC& id);
     bool FsIdList_IfMeasured(const StringC& id) const;
-    /// Notes the identifier's trailing number under its prefix, unless a larger number is noted there.
+    /// Notes the identifier's trailing number under its prefix: a wider number always, one no wider only when it
+    /// counts higher than the number noted there.
     void MyIdGenerator_Add(const StringC& id);
     /// The last identifier of series `index`; false, with `id` as it was, past the last series.
     bool MyIdGenerator_GetLast(unsigned short index, StringC& id) const;
@@ -675,6 +690,8 @@ public:
     std::vector<IdGenEntry> IdGenerator;
     std::vector<CtrlPointInfo> CtrlPoints;
     bool bIdGenAnalyzed = false;
+    /// One second of arc in radians, for the unit conversions.
+    double ArcSecond = GEO::ArcSecond;
     std::vector<StaBlockInfo> Blocks;
     short CurBlock = 0;
     std::vector<FsRowInfo> FsRows;
@@ -685,6 +702,9 @@ protected:
     const SetsModelDataC* GetData() const { return m_data.get(); }
 
 private:
+    /// Takes over the other model's run state; the lists, counters and configuration stay this model's own.
+    SetsModelC& operator=(const SetsModelC& other);
+
     ConfigModelC& Config() const { return *m_config; }
     PointInfo* CurrentPoint(const char* expression, UTL::SourceT where = UTL::SourceT::Here());
     const PointInfo* CurrentPoint(const char* expression, UTL::SourceT where = UTL::SourceT::Here()) const;
@@ -692,8 +712,8 @@ private:
     const SetInfo* CurrentSet(const char* expression, UTL::SourceT where = UTL::SourceT::Here()) const;
 
     /// Deletes the observations of the station that pass the test.
-    bool DeleteWhere(const ODM::DbApplicationRefC& station, const std::function<bool(const ObservationT&)>& test,
-                     UTL::SourceT where = UTL::SourceT::Here());
+    bool DeleteWhere(const ODM::DbApplicationRefC& station, OnNoJob onNoJob,
+                     const std::function<bool(const ObservationT&)>& test, UTL::SourceT where = UTL::SourceT::Here());
     void AnalyzeStation(ODM::DbDatabaseC& database, const ODM::DbApplicationRefC& application,
                         DbMRVApplSettingAccessorC& settings);
     /// False, with nothing opened, when the rows would not fit.

@@ -7,6 +7,7 @@
 #include "MSR_Instrument.h"
 
 #include <cmath>
+#include <optional>
 
 // Coordinates of the fore sights from a station set up on a control point: each target reduced to one direction,
 // zenith angle and distance, carried from the station, and stored as a computed point.
@@ -149,12 +150,17 @@ void SetsModelC::Prepare_HzVSD() {
 }
 
 void SetsModelC::CalcCoord() {
-    SDI::PositionC station;
+    std::optional<SDI::PositionC> known;
     for (const CtrlPointInfo& point : CtrlPoints) {
         if (point.Role == CtrlPointInfo::Station) {
-            station = {point.X, point.Y, point.H};
+            known = SDI::PositionC{point.X, point.Y, point.H};
         }
     }
+    // From a station that is no known point, coordinates would be relative to nowhere: none are computed.
+    if (!known) {
+        return;
+    }
+    const SDI::PositionC station = *known;
     MSR::AtmosphereC atmosphere;
     atmosphere.Read();
     const double refraction = atmosphere.GetRefractionCoefficient();

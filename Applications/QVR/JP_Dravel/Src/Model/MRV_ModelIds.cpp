@@ -64,7 +64,10 @@ void SetsModelC::MyIdGenerator_Add(const StringC& id) {
     const auto series = std::ranges::find(IdGenerator, split.Prefix, &IdGenEntry::Prefix);
     if (series == IdGenerator.end()) {
         IdGenerator.push_back(std::move(split));
-    } else if (std::is_gt(CompareNumbers(split.Number, series->Number))) {
+    } else if (split.Number.GetWide().size() > series->Number.GetWide().size() ||
+               std::is_gt(CompareNumbers(split.Number, series->Number))) {
+        // A wider number starts a wider series (P012 after P12), whatever its value; a narrower one replaces the
+        // stored number only when it counts higher (99 doesn't follow 100).
         series->Number = std::move(split.Number);
     }
 }

@@ -12,10 +12,10 @@ bool IsFace(const ObservationT& observation, FaceKindT face) { return observatio
 
 } // namespace
 
-bool SetsModelC::DeleteWhere(const ODM::DbApplicationRefC& station,
+bool SetsModelC::DeleteWhere(const ODM::DbApplicationRefC& station, OnNoJob onNoJob,
                              const std::function<bool(const ObservationT&)>& test, UTL::SourceT where) {
     return InJob(
-        OnDbError::Tell,
+        OnDbError::Tell, onNoJob,
         [&](ODM::DbDatabaseC& database) {
             ForEachObservation(
                 database, station,
@@ -31,39 +31,39 @@ bool SetsModelC::DeleteWhere(const ODM::DbApplicationRefC& station,
 }
 
 bool SetsModelC::DelAllMeasuerment() {
-    return DeleteWhere(GetDbApplicationRef(), [](const ObservationT&) { return true; });
+    return DeleteWhere(GetDbApplicationRef(), OnNoJob::Assert, [](const ObservationT&) { return true; });
 }
 
 bool SetsModelC::DelAllDravelMeasuerment() {
-    return DeleteWhere(GetDravelDbApplicationRef(), [](const ObservationT&) { return true; });
+    return DeleteWhere(GetDravelDbApplicationRef(), OnNoJob::Assert, [](const ObservationT&) { return true; });
 }
 
 bool SetsModelC::DeleteAllSetsMeasurementRef(int setNumber) {
-    return DeleteWhere(GetDbApplicationRef(), [setNumber](const ObservationT& observation) {
+    return DeleteWhere(GetDbApplicationRef(), OnNoJob::Quiet, [setNumber](const ObservationT& observation) {
         return observation.result.GetSetsNumber() == setNumber;
     });
 }
 
 bool SetsModelC::DeleteAllReMeasMeasurementRef() {
-    return DeleteWhere(GetDbApplicationRef(), [](const ObservationT& observation) {
+    return DeleteWhere(GetDbApplicationRef(), OnNoJob::Quiet, [](const ObservationT& observation) {
         return observation.result.GetMeasStatus() == MeasureStatusT::Remeasured;
     });
 }
 
 bool SetsModelC::DeleteOneSetHalfMeasMeasurementRef(int halfSetNo, int setNumber) {
-    return DeleteWhere(GetDbApplicationRef(), [=](const ObservationT& observation) {
+    return DeleteWhere(GetDbApplicationRef(), OnNoJob::Quiet, [=](const ObservationT& observation) {
         return observation.result.GetSetsNumber() == setNumber && observation.result.GetHalfSetNo() == halfSetNo;
     });
 }
 
 bool SetsModelC::DeleteOneSetRlMeasMeasurementRef(int rlSetNo, int setNumber) {
-    return DeleteWhere(GetDbApplicationRef(), [=](const ObservationT& observation) {
+    return DeleteWhere(GetDbApplicationRef(), OnNoJob::Quiet, [=](const ObservationT& observation) {
         return observation.result.GetSetsNumber() == setNumber && observation.result.GetRLSetNo() == rlSetNo;
     });
 }
 
 bool SetsModelC::DeleteOneSetReMeasMeasurementRef(int remeasNo, int setNumber) {
-    return DeleteWhere(GetDbApplicationRef(), [=](const ObservationT& observation) {
+    return DeleteWhere(GetDbApplicationRef(), OnNoJob::Quiet, [=](const ObservationT& observation) {
         return observation.result.GetRemeasNo() == remeasNo && observation.result.GetSetsNumber() == setNumber;
     });
 }
@@ -74,7 +74,7 @@ bool SetsModelC::DeleteMeasurementRef(const ODM::DbQVRMeasurementRefC& ref) {
 
 bool SetsModelC::DeleteMeasurementRef(const ODM::DbQVRMeasurementRefC& /*ref*/, short setNumber, FaceKindT face) {
     const ODM::DbApplicationRefC station = GetDbApplicationRef();
-    return InJob(OnDbError::Tell, [&](ODM::DbDatabaseC&) {
+    return InJob(OnDbError::Tell, OnNoJob::Quiet, [&](ODM::DbDatabaseC&) {
         if (station.IsNull()) {
             return;
         }
@@ -142,7 +142,7 @@ bool SetsModelC::DeleteLastMeasurement(double& hz, double& v, short& forsightNo,
     Verify(!last.IsNull(), "!refMeas.IsNull()");
     bool refused = false;
     bool tell = false;
-    const bool ran = InJob(OnDbError::Tell, [&](ODM::DbDatabaseC&) {
+    const bool ran = InJob(OnDbError::Tell, OnNoJob::Quiet, [&](ODM::DbDatabaseC&) {
         if (station.IsNull() || last.IsNull()) {
             return;
         }
@@ -191,7 +191,7 @@ bool SetsModelC::SearchBSPointMeasData(StringC& pointId, StringC& comment, doubl
     const int expectedSet = oldClass == MeasureClassT::HalfSet ? SetNumber::HalfSet
                             : oldClass == MeasureClassT::RLSet ? SetNumber::RLSet
                                                                : SetNumber::First;
-    return InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+    return InJob(OnDbError::Tell, OnNoJob::Quiet, [&](ODM::DbDatabaseC& database) {
         ForEachObservation(database, station,
                            [&](const ObservationT& observation) {
                                pointId = observation.pointId;
@@ -219,7 +219,7 @@ bool SetsModelC::SearchBSPointMeasData(StringC& pointId, StringC& comment, doubl
 
 bool SetsModelC::DeleteApplication() {
     const ODM::DbApplicationRefC station = GetDbApplicationRef();
-    return InJob(OnDbError::Tell, [&station](ODM::DbDatabaseC&) {
+    return InJob(OnDbError::Tell, OnNoJob::Quiet, [&station](ODM::DbDatabaseC&) {
         station.GetGenericResult().SetApplicationType(ApplicationType::Setup);
     });
 }

@@ -89,10 +89,12 @@ double SetsModelC::GetResolutionAngle(double angle) {
         split.seconds = 0.0;
         if (++split.minutes == 60) {
             split.minutes = 0;
-            if (++split.degrees == 360) {
-                split.degrees = 0;
-            }
+            ++split.degrees;
         }
+    }
+    // The top of the circle reads 0, also where the split itself carried into the degrees.
+    if (split.degrees == 360) {
+        split.degrees = 0;
     }
     return GEO::JoinDegrees(split);
 }

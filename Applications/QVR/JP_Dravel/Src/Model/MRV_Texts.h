@@ -231,6 +231,7 @@ enum class Text {
     StepCoordinates = 406,
     KeyStoredData = 407,
     OrientationFailed = 408,
+    StationNotControlPoint = 409,
 
     // 450 to 499: the walk of the sets.
     TooFewTargets = 450,

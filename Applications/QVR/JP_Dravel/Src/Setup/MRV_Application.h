@@ -13,7 +13,7 @@ enum : int {
     BeginPanel = 2,
     Spare = 3,       ///< none; its closes are never handed on to the host
     Unassigned = 6,  ///< none, but the table keeps a row for it
-    StationStep = 4, ///< between the begin panel and the orientation; not built here
+    StationStep = 4, ///< between the begin panel and the orientation; the orientation's first page stands for it
     Orientation = 5,
     MeasuredData = 7,
     Hub = 8,
@@ -47,10 +47,12 @@ public:
 
     /// Writes now as the end time into the current station's settings record, unless no station was set up yet.
     void StoreEndTimeInSettingDB();
-    /// Writes the current station's observations to the trace.
-    void WriteLogFile();
 
     SetsModelC* GetSetsModel() const;
+
+protected:
+    /// Writes the current station's observations to the trace.
+    void WriteLogFile();
 
     void OnSHF2Pressed() override {}
 

@@ -3,6 +3,7 @@
 #include "GEO_Angles.h"
 #include "MRV_Screens.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -24,6 +25,8 @@ struct FieldT {
     ValueT kind;
     /// Whether a value read back can stand; none takes any. One that can't is passed over.
     std::function<bool(const ValueT&)> accepts;
+    /// The user class that the value belongs to, if any: a user class is taken whole or not at all.
+    std::optional<int> userClass;
 };
 
 /// A field of whole numbers that only these can stand in.
@@ -123,9 +126,15 @@ std::vector<FieldT> BuildFields() {
     fields.push_back(Field(Of(&ConfigModelC::strProposedStationID)));
     fields.push_back(Field(Of(&ConfigModelC::dProposedHi)));
     for (int entry = 0; entry < UserClassCount; ++entry) {
-        for (auto table : {&ConfigModelC::UserClass, &ConfigModelC::UserMode, &ConfigModelC::UserType,
-                           &ConfigModelC::UserHzSets, &ConfigModelC::UserVSets, &ConfigModelC::UserSDSets}) {
-            fields.push_back(Field(OfEntry(table, entry)));
+        const std::size_t first = fields.size();
+        fields.push_back(
+            Within(Field(OfEntry(&ConfigModelC::UserClass, entry)), MeasureClassT::Class1, MeasureClassT::HalfSet));
+        fields.push_back(
+            Within(Field(OfEntry(&ConfigModelC::UserMode, entry)), MeasureModeT::HzVDistance, MeasureModeT::VOnly));
+        fields.push_back(
+            Within(Field(OfEntry(&ConfigModelC::UserType, entry)), MeasureTypeT::Automatic, MeasureTypeT::Manual));
+        for (auto table : {&ConfigModelC::UserHzSets, &ConfigModelC::UserVSets, &ConfigModelC::UserSDSets}) {
+            fields.push_back(SetCount(Field(OfEntry(table, entry))));
         }
         for (auto table : {&ConfigModelC::UserBaikakuTol, &ConfigModelC::UserKansokuTol, &ConfigModelC::UserVKakusaTol,
                            &ConfigModelC::UserSDHalfSetTol, &ConfigModelC::UserSDSetTol}) {
@@ -135,6 +144,9 @@ std::vector<FieldT> BuildFields() {
             fields.push_back(Field(OfEntry(table, entry)));
         }
         fields.push_back(Field(OfEntry(&ConfigModelC::UserUsed, entry), false));
+        for (std::size_t field = first; field < fields.size(); ++field) {
+            fields[field].userClass = entry;
+        }
     }
     // The instrument height is kept a second time; this is the copy that counts.
     fields.push_back(Field(Of(&ConfigModelC::dHi)));
@@ -210,9 +222,18 @@ void ArchiveControllerC::RestoreConfig(ARC::ArchiveC* archive) {
     for (const FieldT& field : Fields()) {
         values.push_back(ReadValue(*archive, field.kind));
     }
+    const auto accepted = [&](std::size_t i) { return !Fields()[i].accepts || Fields()[i].accepts(values[i]); };
+    // A user class with one value out of range is damaged as a whole: taken from the list, it would give the station
+    // a class that no check knows.
+    std::array<bool, UserClassCount> damaged{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (Fields()[i].userClass && !accepted(i)) {
+            damaged[static_cast<std::size_t>(*Fields()[i].userClass)] = true;
+        }
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const FieldT& field = Fields()[i];
-        if (!field.accepts || field.accepts(values[i])) {
+        if (accepted(i) && !(field.userClass && damaged[static_cast<std::size_t>(*field.userClass)])) {
             field.set(*m_configuration, values[i]);
         }
     }
@@ -240,7 +261,8 @@ void ArchiveControllerC::OnActivate() {
 }
 
 DisplayMaskDialog::DisplayMaskDialog(ConfigModelC* configuration, GUI::ControllerC* parent)
-    : m_parent(parent), m_modeConnection(this, methodToParam(&DisplayMaskDialog::OnMaskModeChanged)) {
+    : m_parent(parent), m_modeConnection(this, methodToParam(&DisplayMaskDialog::OnMaskModeChanged)),
+      m_maskConnection(this, methodToParam(&DisplayMaskDialog::OnMaskChanged)) {
     Verify(SetModel(configuration), "SetModel(pConfigModel)");
     m_mode = AddChoice(*this, Text::DisplayMaskMode, {Text::MaskUsed, Text::MaskNotUsed}, 1);
     m_mask = AddCtrl(std::make_unique<HFX::DisplayMaskCtrlC>());
@@ -251,12 +273,16 @@ ConfigModelC* DisplayMaskDialog::GetConfigModel() const { return ModelOf<ConfigM
 
 void DisplayMaskDialog::OnDialogActivated() {
     m_modeConnection.Attach(m_mode->GetChangeSubject());
+    if (m_mask != nullptr) {
+        m_maskConnection.Attach(m_mask->GetChangeSubject());
+    }
     OnDialogUpdate();
 }
 
 void DisplayMaskDialog::OnDialogClosed(int reason) {
     StandardDialogC::OnDialogClosed(reason);
     m_modeConnection.Detach();
+    m_maskConnection.Detach();
 }
 
 void DisplayMaskDialog::ShowMaskChoice(bool used) {
@@ -297,5 +323,7 @@ void DisplayMaskDialog::OnMaskModeChanged(int event, int /*source*/) {
         ShowMaskChoice(m_mode->GetListValue().GetSelected() == MaskUsed);
     }
 }
+
+void DisplayMaskDialog::OnMaskChanged(int /*event*/, int /*source*/) {}
 
 } // namespace MRV

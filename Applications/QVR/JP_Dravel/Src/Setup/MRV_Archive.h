@@ -35,6 +35,8 @@ public:
     void OnDialogAccepted() override;
 
     virtual void OnMaskModeChanged(int event, int source);
+    /// The mask line's choice counts only when the page is accepted: nothing to do before.
+    virtual void OnMaskChanged(int event, int source);
 
 private:
     /// The mode line's keys.
@@ -47,6 +49,7 @@ private:
     GUI::ComboLineCtrlC* m_mode = nullptr;
     HFX::DisplayMaskCtrlC* m_mask = nullptr;
     GUI::CtrlConnectionC m_modeConnection;
+    GUI::CtrlConnectionC m_maskConnection;
 };
 
 } // namespace MRV

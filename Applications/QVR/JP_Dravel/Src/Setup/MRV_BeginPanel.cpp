@@ -8,6 +8,7 @@
 #include "MRV_SetConfigGui.h"
 #include "MSR_Instrument.h"
 
+#include <algorithm>
 #include <boost/pointer_cast.hpp>
 #include <cmath>
 
@@ -502,17 +503,30 @@ bool MRVBeginPanelControllerC::WriteSettingsRecord() {
     const ODM::DbApplicationRefC application = GetDbApplicationRef();
     const ConfigModelC& c = *m_configuration;
     const double startTime = m_model->GetStartTime();
+    // Key by key in one fixed order, which the record's trace shows.
     return WriteSettings(application, [&](DbMRVApplSettingAccessorC& settings) {
-        WriteConfiguredStation(settings, c);
-        // Kept with the station too, so that a station taken up from the job checks its sets as this one does.
-        settings.SetSdSetTol(c.dSDSetTol);
+        settings.SetStationComent(c.strStationComment);
+        settings.SetOperator(c.strOperator);
+        settings.SetZKTVersion(c.ZKTVersion);
+        settings.SetStationHeight(c.dHi);
+        settings.SetStationID(c.strStationID);
+        settings.SetSdHalfSetTol(c.dSDHalfSetTol);
+        settings.SetBaikakuTol(c.dBaikakuTol);
+        settings.SetJobName(c.strJobName);
         settings.SetHzSets(c.nHzSets);
         settings.SetVSets(c.nVSets);
         settings.SetSDSets(c.nSDSets);
+        settings.SetKakusaTol(c.dKansokuTol);
+        settings.SetMeasMode(c.MeasMode);
+        settings.SetMeasType(c.MeasType);
         settings.SetMeasClass(c.MeasClass);
+        settings.SetStationOffset(c.StationOffset);
+        settings.SetVKakusaTol(c.dVKakusaTol);
         settings.SetShotsNumber(static_cast<short>(c.nSDSets));
         settings.SetStartTime(startTime);
         settings.SetStationNumber(static_cast<short>(c.StationNumber));
+        // Kept with the station too, so that a station taken up from the job checks its sets as this one does.
+        settings.SetSdSetTol(c.dSDSetTol);
         application->SetDate(GUI::GetCurrentDateTime());
         application->SetTime2(GUI::GetCurrentDateTime());
     });
@@ -535,6 +549,14 @@ bool MRVBeginPanelControllerC::FindStation(const StringC& stationId) {
     }
     m_model->SetDbApplicationRef(found);
     return true;
+}
+
+void MRVBeginPanelControllerC::LoadControlPoints() {
+    m_model->Get_vecCtrl();
+    const StringC& station = m_configuration->strStationID;
+    if (std::ranges::none_of(m_model->CtrlPoints, [&](const CtrlPointInfo& point) { return point.Id == station; })) {
+        Tell(Text::StationNotControlPoint);
+    }
 }
 
 void MRVBeginPanelControllerC::SetUpNewStation() {
@@ -606,6 +628,9 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
     air.Read();
     m_model->SetPressure(air.GetPressure());
     m_model->SetTemperature(air.GetTemperature());
+    if (m_configuration->CoordMode) {
+        LoadControlPoints();
+    }
     CloseController(Exit::Forward);
 }
 

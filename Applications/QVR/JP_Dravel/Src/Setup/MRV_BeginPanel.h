@@ -90,6 +90,9 @@ private:
     void DropAutoHeight();
 
     void SetUpNewStation();
+    /// In coordinate mode: the job's control points, for the orientation and the coordinates of the targets. The
+    /// observer is told when the station is not one of them.
+    void LoadControlPoints();
     void BuildSetList();
     bool WriteSettingsRecord();
     bool FindStation(const StringC& stationId);

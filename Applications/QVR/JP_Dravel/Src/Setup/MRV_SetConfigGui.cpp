@@ -400,6 +400,11 @@ void ClassPageDialogC::HideByMode() {
 }
 
 void ClassPageDialogC::BuildToleranceView() {
+    /// In the order of the lines.
+    static constexpr std::array<void (ClassPageDialogC::*)(int, int), ToleranceCount> ToleranceHandlers = {
+        &ClassPageDialogC::OnBaikakuTolChanged, &ClassPageDialogC::OnKansokuTolChanged,
+        &ClassPageDialogC::OnVKakusaTolChanged, &ClassPageDialogC::OnSDHalfSetTolChanged,
+        &ClassPageDialogC::OnSDSetTolChanged};
     SetTitle(Text::TolerancesTitle);
     constexpr std::array<Text, ToleranceCount> labels = {Text::DoubleAngleTolerance, Text::DifferenceTolerance,
                                                          Text::VerticalTolerance, Text::TwoShotsTolerance,
@@ -410,8 +415,7 @@ void ClassPageDialogC::BuildToleranceView() {
                              labels[index], index + 1);
         line->GetNumberValue().SetValue(ToleranceOf(m_class, tolerance));
         m_toleranceLines[index] = line;
-        m_toleranceConnections[index] = std::make_unique<GUI::CtrlConnectionC>(boost::function<void(int, int)>(
-            [this, tolerance](int event, int) { OnToleranceChanged(tolerance, event); }));
+        m_toleranceConnections[index] = Connect(this, ToleranceHandlers[index]);
         m_toleranceConnections[index]->Attach(line->GetChangeSubject());
     }
     const auto lineOf = [&](ToleranceT tolerance) { return m_toleranceLines[static_cast<int>(tolerance)]; };
@@ -486,6 +490,26 @@ void ClassPageDialogC::OnVSetsChanged(int event, int /*source*/) {
     if (m_vSetsLine != nullptr && event == GUI::LineEvent::Chosen) {
         m_vSets = IsClass(m_class, {8, 9}) ? 1 : m_vSetsLine->GetListValue().GetSelected() + 1;
     }
+}
+
+void ClassPageDialogC::OnKansokuTolChanged(int event, int /*source*/) {
+    OnToleranceChanged(ToleranceT::Difference, event);
+}
+
+void ClassPageDialogC::OnVKakusaTolChanged(int event, int /*source*/) {
+    OnToleranceChanged(ToleranceT::Vertical, event);
+}
+
+void ClassPageDialogC::OnBaikakuTolChanged(int event, int /*source*/) {
+    OnToleranceChanged(ToleranceT::DoubleAngle, event);
+}
+
+void ClassPageDialogC::OnSDHalfSetTolChanged(int event, int /*source*/) {
+    OnToleranceChanged(ToleranceT::HalfSetDistance, event);
+}
+
+void ClassPageDialogC::OnSDSetTolChanged(int event, int /*source*/) {
+    OnToleranceChanged(ToleranceT::SetDistance, event);
 }
 
 void ClassPageDialogC::OnToleranceChanged(ToleranceT tolerance, int event) {
@@ -730,12 +754,17 @@ void ClassControllerC::ShowPage(int page) {
     const auto* classPage = dynamic_cast<ClassPageDialogC*>(GetDialog(page));
     const bool classView = classPage != nullptr && classPage->GetPageView() == ClassPageDialogC::ViewT::Class;
     using GUI::Key;
+    // A key that the page has no use for stays in its place, inactive; only F3 of the tolerances goes.
+    const auto inactive = [this](std::initializer_list<Key> keys) {
+        for (const Key key : keys) {
+            SetFunctionKey(key, {StringC(), false});
+        }
+    };
     switch (page) {
     case ClassPage:
-        SetKeys(*this, {{Key::F1, Text::KeyOk},
-                        {Key::F3, classView ? std::optional<StringC>(Text::KeyList) : std::nullopt},
-                        {Key::F4},
-                        {Key::F5}});
+        SetKeys(*this,
+                {{Key::F1, Text::KeyOk}, {Key::F3, classView ? std::optional<StringC>(Text::KeyList) : std::nullopt}});
+        inactive({Key::F4, Key::F5});
         break;
     case ListPage:
         SetKeys(
@@ -743,13 +772,12 @@ void ClassControllerC::ShowPage(int page) {
             {{Key::F1, Text::KeyOk}, {Key::F3, Text::KeyNew}, {Key::F4, Text::KeyEdit}, {Key::F5, Text::KeyDelete}});
         break;
     case NamePage:
-        SetKeys(*this, {{Key::F1, Text::KeyOk}, {Key::F3}, {Key::F4}, {Key::F5}});
+        SetKeys(*this, {{Key::F1, Text::KeyOk}});
+        inactive({Key::F3, Key::F4, Key::F5});
         break;
     case DefinitionPage:
-        SetKeys(*this, {{Key::F1, Text::KeySave},
-                        {Key::F3},
-                        {Key::F4},
-                        {Key::F5, classView ? Text::KeyTolerances : Text::KeyBack}});
+        SetKeys(*this, {{Key::F1, Text::KeySave}, {Key::F5, classView ? Text::KeyTolerances : Text::KeyBack}});
+        inactive({Key::F3, Key::F4});
         break;
     default:
         break;

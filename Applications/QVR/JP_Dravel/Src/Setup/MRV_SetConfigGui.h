@@ -99,7 +99,12 @@ public:
     virtual void OnTypeChanged(int event, int source);
     virtual void OnSDSetsChanged(int event, int source);
     virtual void OnVSetsChanged(int event, int source);
-    virtual void OnToleranceChanged(ToleranceT tolerance, int event);
+    // The tolerance lines, 1 to 5, each by its own handler.
+    virtual void OnKansokuTolChanged(int event, int source);
+    virtual void OnVKakusaTolChanged(int event, int source);
+    virtual void OnBaikakuTolChanged(int event, int source);
+    virtual void OnSDHalfSetTolChanged(int event, int source);
+    virtual void OnSDSetTolChanged(int event, int source);
 
 protected:
     ConfigModelC* GetConfigModel() const;
@@ -114,6 +119,8 @@ protected:
     int m_sdSets = 2;
 
 private:
+    /// The table takes the line's value, radians or metres, once it has been entered.
+    void OnToleranceChanged(ToleranceT tolerance, int event);
     void BuildClassView();
     void BuildToleranceView();
     void BuildCountLines();

@@ -15,6 +15,11 @@ namespace {
 /// The application types of the field software's own station set-ups.
 const std::vector<int> HostSetupTypes = {10071, 10072, 10075, 10073};
 
+/// How the back sight of the field software's set-up is looked for: its set-up point, then that point's observation.
+constexpr ODM::DbSortCriterionC SetupPointOrder = {0, 3};
+constexpr ODM::DbSortCriterionC BackSightOrder = {0, 1};
+constexpr int BackSightQueryFlags[] = {1, 0};
+
 /// The instrument shows the new orientation when it reads within this of it.
 constexpr double OrientationShown = GEO::ArcMinute;
 /// How long the instrument is given to show it, in the units of CRD::GetTimeValue.
@@ -123,6 +128,8 @@ void SetHzDialogC::OnDialogUpdate() {
     ShowOrientation();
 }
 
+void SetHzDialogC::OnDialogAccepted() { GetSetsModel(); }
+
 double SetHzDialogC::GetOrientation() const { return m_poOrientCtrl->GetNumberValue().GetValue(); }
 StringC SetHzDialogC::GetPointId() const { return m_poPointIdCtrl->GetValue().GetText(); }
 StringC SetHzDialogC::GetComment() const { return m_poCommentCtrl->GetValue().GetText(); }
@@ -156,8 +163,10 @@ void DravelDialogC::OnDialogActivated() {
 
 void DravelDialogC::OnDialogClosed(int reason) {
     m_oIdListConnection.Detach();
-    StandardDialogC::OnDialogClosed(reason);
+    StandardDialogC::OnDialogClosed(reason == GUI::CloseReason::Left ? Ended : reason);
 }
+
+void DravelDialogC::OnDialogAccepted() { GetSetsModel(); }
 
 void DravelDialogC::OnDialogUpdate() {
     SetsModelC* model = GetSetsModel();
@@ -498,8 +507,11 @@ void SetHzControllerC::ReadBackSightOrientation() {
     InJob(OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
         const ODM::DbApplicationIteratorC setups = ODM::DbApplicationFinderC(database).Find(
             ODM::DbApplTypeFilterC(HostSetupTypes), ODM::DbApplicationSortCriterionC::NewestFirst);
+        if (!setups.IsValid()) {
+            return;
+        }
         const ODM::DbApplicationRefC setup = setups.GetRef();
-        if (setup.IsNull()) {
+        if (!Verify(!setup.IsNull(), "false")) {
             return;
         }
         const ODM::DbMeasurementSetC* measurements = setup->GetMeasurementSet();
@@ -509,12 +521,18 @@ void SetHzControllerC::ReadBackSightOrientation() {
         ODM::DbTechnicalPointFilterListC filters;
         filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::MeasuredInSetup});
         filters.Add(ODM::DbTechPointApplicationFilterC{setup});
-        const ODM::DbTechnicalPointRefC point = ODM::DbTechnicalPointC::Query(database, filters).GetRef();
+        const ODM::DbTechnicalPointRefC point =
+            ODM::DbTechnicalPointC::Query(database, filters, SetupPointOrder).GetRef();
         if (point.IsNull()) {
             return;
         }
-        const ODM::DbQVRMeasurementRefC backSight =
-            ODM::DbQVRMeasurementC::Query(*measurements, ODM::DbQVRMeasPointFilterC{point}).GetRef();
+        const ODM::DbQVRMeasurementIteratorC found =
+            ODM::DbQVRMeasurementC::Query(*measurements, ODM::DbQVRMeasPointFilterC{point}, BackSightOrder,
+                                          BackSightQueryFlags[0], BackSightQueryFlags[1]);
+        if (!Verify(found.IsValid(), "false")) {
+            return;
+        }
+        const ODM::DbQVRMeasurementRefC backSight = found.GetRef();
         if (!Verify(!backSight.IsNull(), "false")) {
             return;
         }
@@ -576,7 +594,7 @@ bool SetHzControllerC::SetStationAndOrientation() {
         ODM::DbTechnicalPointFilterListC filters;
         filters.Add(ODM::DbTechPointIdFilterC{stationId});
         ODM::DbTechnicalPointIteratorC points = ODM::DbTechnicalPointC::Query(database, filters);
-        points.MoveToLast();
+        points.MoveTo(ODM::DbIteratorPositionT::Last);
         ConfigureSetup(setup, points.GetRef());
     });
     if (!found) {

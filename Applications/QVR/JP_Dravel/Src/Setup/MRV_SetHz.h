@@ -23,6 +23,8 @@ public:
     void OnDialogActivated() override;
     void OnDialogClosed(int reason) override;
     void OnDialogUpdate() override;
+    /// Stores nothing: the controller reads the lines itself.
+    void OnDialogAccepted() override;
 
     double GetOrientation() const;
     StringC GetPointId() const;
@@ -47,11 +49,17 @@ private:
 /// identifiers that the job's numbered series propose.
 class DravelDialogC : public OBS::CommandC, public GUI::StandardDialogC, public GUI::ModelHandlerC {
 public:
+    /// The close reason that the host hears when the page is left.
+    enum : int { Ended = 3 };
+
     DravelDialogC(SetsModelC* model, GUI::ControllerC* controller);
 
     void OnDialogActivated() override;
+    /// Leaving the page with Esc ends it for good: the host hears Ended, not GUI::CloseReason::Left.
     void OnDialogClosed(int reason) override;
     void OnDialogUpdate() override;
+    /// Stores nothing: the controller reads the lines itself.
+    void OnDialogAccepted() override;
     /// Esc asks first, since what is not stored is lost.
     bool OnDialogKey(int key) override;
 

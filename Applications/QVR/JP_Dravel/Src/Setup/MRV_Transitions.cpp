@@ -35,7 +35,7 @@ enum class ActionT {
     CloseAfterAsking,
     Cancel,         ///< the application ends from the begin panel, forgetting the job's lists
     AbandonStation, ///< the station step gives up the new station
-    DropBackSight,  ///< the orientation's observations are deleted, and the begin panel shown
+    DropBackSight,  ///< the orientation's observations are deleted, and the new station given up
     EndHalfSurvey,  ///< asks, then finishes or deletes the half-set survey's observations, then ends
     LeaveRadialShots,
     ChooseRadialStep,
@@ -200,6 +200,22 @@ void SetsApplicationC::OnActiveControllerClosed(int id, int exitCode) {
         add(target);
         SetActiveController(target);
     };
+    // The orientation's first page is the station's step: a station given up there leaves no record behind, so that
+    // it neither takes a number nor is found in the job when it is set up again.
+    const auto abandonStation = [&] {
+        DeleteController(Controller::StationStep);
+        DeleteController(Controller::Orientation);
+        if (GetController(Controller::BeginPanel) == nullptr) {
+            add(Controller::BeginPanel);
+        }
+        if (model != nullptr) {
+            ConfigModelC* configuration = model->GetConfigModel();
+            configuration->strStationID = configuration->strSavedStationID;
+            configuration->dHi = configuration->dSavedHi;
+            model->DeleteApplication();
+        }
+        SetActiveController(Controller::BeginPanel);
+    };
     const auto backToRadial = [&] {
         if (model != nullptr) {
             model->SetDravelBackFlag(true);
@@ -239,24 +255,13 @@ void SetsApplicationC::OnActiveControllerClosed(int id, int exitCode) {
         CloseApplication(Cancelled);
         break;
     case ActionT::AbandonStation:
-        DeleteController(Controller::StationStep);
-        DeleteController(Controller::Orientation);
-        if (GetController(Controller::BeginPanel) == nullptr) {
-            add(Controller::BeginPanel);
-        }
-        if (model != nullptr) {
-            ConfigModelC* configuration = model->GetConfigModel();
-            configuration->strStationID = configuration->strSavedStationID;
-            configuration->dHi = configuration->dSavedHi;
-            model->DeleteApplication();
-        }
-        SetActiveController(Controller::BeginPanel);
+        abandonStation();
         break;
     case ActionT::DropBackSight:
         if (model != nullptr) {
             model->DelAllMeasuerment();
         }
-        SetActiveController(Controller::BeginPanel);
+        abandonStation();
         break;
     case ActionT::EndHalfSurvey:
         // Nothing is finished or deleted before the observer has said that the survey ends here.
