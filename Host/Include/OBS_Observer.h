@@ -52,6 +52,8 @@ protected:
 class SubjectC {
 public:
     SubjectC();
+    /// The kind of subject counts on a host that keeps several; here all are alike.
+    explicit SubjectC(int /*kind*/) : SubjectC() {}
     SubjectC(const SubjectC&) = delete;
     SubjectC& operator=(const SubjectC&) = delete;
     ~SubjectC();
