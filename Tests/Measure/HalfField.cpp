@@ -182,7 +182,7 @@ TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
     }
     Do("key F6\nanswer yes\nchoose Shots 2\nkey F1");
     TurnByHand("BS");
-    Do("expect \"RL-set run\"\naim P1\nset \"Point ID\" R1\nkey F1");
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" R1\nkey F1");
     TurnByHand("P1");
     Do("expect \"Point R1 stored\"\naim P2\nkey F1");
     TurnByHand("P2");
@@ -207,7 +207,7 @@ TEST_F(HalfField, AHalfSetRunWithoutTheMotorTurnsByHandOnlyToTheBackSight) {
     CheckedStation();
     Do("instrument motor no\nkey F5\nanswer yes\nkey F1");
     TurnByHand("BS");
-    Do("expect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
     EXPECT_FALSE(IsBoxOpen());
     Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
     ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
@@ -222,7 +222,7 @@ namespace {
 
 TEST_F(HalfField, TwoShotsThatDifferByTheToleranceAreOfferedAgainAndNothingOfTheFirstTryIsStored) {
     CheckedStation();
-    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Half-set run\"\naim P1\nset \"Point ID\" H1");
+    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1");
     // A distance meter this unsteady gives two shots far further apart than the class's 20 mm.
     Do("instrument distance-noise 100\ninstrument seed 7\nkey F1");
     ASSERT_TRUE(IsBoxOpen());
@@ -250,7 +250,7 @@ TEST_F(HalfField, AnRLSetRunNeedsTheBackSightInBothFacesAndMakesNothingWithoutIt
     Do("expect \"The job lacks the back-sight observation that this needs.\"\nanswer ok\nexpect \"Distance shots\"");
     EXPECT_EQ(ReadJob().size(), 1U);
     // A half-set run needs face I alone.
-    Do("key ESC\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"Half-set run\"");
+    Do("key ESC\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"== Survey\"");
     EXPECT_EQ(ReadJob().size(), 2U);
 }
 
@@ -335,7 +335,7 @@ expect "Set checks")");
     });
     Do("face 2\naim BS\nkey F5\nanswer yes\nkey F1\nexpect \"Change to face I.\"\nanswer ok");
     EXPECT_EQ(ReadJob().size(), 1U);
-    Do("face 1\naim BS\nkey F1\nexpect \"Half-set run\"");
+    Do("face 1\naim BS\nkey F1\nexpect \"== Survey\"");
     EXPECT_EQ(ReadJob().size(), 2U);
 }
 

@@ -93,9 +93,6 @@ void HalfSurveyControllerC::OnActivate() {
             settings.SetZltMode(ZltT::Off);
         }
         model->ApplySettings(settings);
-        if (auto* screen = dynamic_cast<SurveyScreenC*>(GetDialog(SurveyPage))) {
-            screen->SetTitle(IsRLRun() ? Text::RLRunTitle : Text::HalfRunTitle);
-        }
     }
     NoteShownTab();
     HFX::WaitUntilIdle(StopMeasurement());
