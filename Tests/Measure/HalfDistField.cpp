@@ -4,31 +4,13 @@
 #include "Book.h"
 #include "Field.h"
 #include "RMZ_Measurement.h"
+#include "RunsSite.h"
 #include "ZktReader.h"
-
-#include <cmath>
-#include <map>
 
 namespace {
 
 using testing::ContainsRegex;
 using testing::Not;
-
-/// The site of Examples/runs.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north, so a
-/// direction reduced to the back sight is the azimuth.
-struct SiteT {
-    double x, y, h;
-};
-constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
-const std::map<std::string, SiteT> Scene = {
-    {"BS", {1120.000, 2000.000, 52.100}},
-    {"P1", {1040.000, 2030.000, 51.000}},
-    {"P2", {990.000, 2075.000, 49.200}},
-    {"P3", {950.000, 1960.000, 50.300}},
-};
-
-double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
-double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.y - Axis.y), to.h - Axis.h); }
 
 /// Radians of a ZKT angle "D.MMSS".
 double FromDms(const std::string& text) {

@@ -1,34 +1,16 @@
 // Half-set distance runs and RL-set runs observed by keys after a checked station, and what the job then holds,
-// checked against the geometry of the scene.
+// checked against the geometry of the scene. Each run orients the circle to 0 on BS.
 
 #include "Book.h"
 #include "Field.h"
 #include "MSR_Instrument.h"
-
-#include <cmath>
-#include <map>
+#include "RunsSite.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-/// The site of Examples/runs.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north and
-/// each run orients the circle to 0 on it, so a face I direction is the azimuth.
-struct SiteT {
-    double x, y, h;
-};
-constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
-const std::map<std::string, SiteT> Scene = {
-    {"BS", {1120.000, 2000.000, 52.100}},
-    {"P1", {1040.000, 2030.000, 51.000}},
-    {"P2", {990.000, 2075.000, 49.200}},
-    {"P3", {950.000, 1960.000, 50.300}},
-};
 constexpr double Millimetre = 0.001;
-
-double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
-double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.y - Axis.y), to.h - Axis.h); }
-double Slope(const SiteT& to) { return std::hypot(to.x - Axis.x, to.y - Axis.y, to.h - Axis.h); }
 
 std::string Utf8(const StringC& text) { return text.ToUtf8(); }
 
