@@ -2,9 +2,11 @@
 // Esc. What the job and the exported file then hold is checked against the geometry of the scene.
 
 #include "Book.h"
+#include "FailingVfs.h"
 #include "Field.h"
 #include "RMZ_Measurement.h"
 #include "RunsSite.h"
+#include "Store/JobStore.h"
 #include "ZktReader.h"
 
 namespace {
@@ -118,6 +120,34 @@ TEST_F(HalfDistField, EscFromAHalfSetRunKeepsItsRecordsAndTakesItsRowsFromTheChe
         EXPECT_THAT(Screen(), Not(ContainsRegex("\nR: "))) << "point " << point;
     }
     EXPECT_EQ(ReadJob().back().observations.size(), 2U);
+}
+
+} // namespace
+
+namespace {
+
+class MeasurementBase : public FieldTest {};
+
+TEST_F(MeasurementBase, ARadialShotStationThatTheJobRefusesIsToldReportedAndMakesNothing) {
+    // A card that fails the write the observer's key makes.
+    Restart([] {
+        FailingVfsC::Instance();
+        HOST::JobStore::SetVfs(FailingVfsC::Name);
+    });
+    const std::string example = ReadExample("radial.script");
+    Do(example.substr(0, example.find("# The radial shots")));
+    const std::size_t applications = ReadJob().size();
+    Call([] { FailingVfsC::Instance().Arm(1); });
+    Do("key F2\nexpect \"Distance shots\"\nchoose Shots 2");
+    (void)Try("key F1");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("expect \"notice:\"\nanswer ok");
+    const std::vector<std::string> reports = TakeAssertions();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_THAT(reports[0], testing::StartsWith("assertion: false (")) << "the creator of the station's application";
+    Call([] { FailingVfsC::Instance().Disarm(); });
+    HOST::JobStore::SetVfs(nullptr);
+    EXPECT_EQ(ReadJob().size(), applications);
 }
 
 } // namespace
