@@ -184,7 +184,7 @@ bool HalfDistControllerC::StartHalfDistance() {
         row.ReflectorName = first.ReflectorName;
         if (backSightDistance && (face == FaceT::FaceI || twoShots)) {
             row.SD = reading.sd;
-            row.SD1 = reading.firstDistance.value_or(0.0);
+            row.SD1 = KeptFirstDistance(*backSight, face).value_or(0.0);
         }
         model->Rows.push_back(row);
     }
@@ -212,11 +212,17 @@ bool HalfDistControllerC::StoreBackSightRecord(const StoredBackSightT& backSight
     }
     // Face II of an RL set keeps its distance only with two shots a pointing.
     copy.withDistance = face == FaceT::FaceI || twoShots;
-    const bool keepsFirst = model->GetMeasMode() == MeasureModeT::HzVDistance && model->GetBackSightSDFlag() &&
-                            (twoShots || (face == FaceT::FaceI && rlSets));
-    const std::optional<BackSightFaceT>& reading = face == FaceT::FaceI ? backSight.faceI : backSight.faceII;
-    copy.firstDistance = keepsFirst && reading ? reading->firstDistance : std::nullopt;
+    copy.firstDistance = KeptFirstDistance(backSight, face);
     return StoreBackSightCopy(*this, *model, backSight, copy);
+}
+
+std::optional<double> HalfDistControllerC::KeptFirstDistance(const StoredBackSightT& backSight, FaceT face) const {
+    const SetsModelC* model = GetSetsModel();
+    const bool rlSets = model->GetDistMeas() == DistMeasureT::RLSetRun;
+    const bool keeps = model->GetMeasMode() == MeasureModeT::HzVDistance && model->GetBackSightSDFlag() &&
+                       (model->GetTwoshotsflagInHalfSet() || (face == FaceT::FaceI && rlSets));
+    const std::optional<BackSightFaceT>& reading = face == FaceT::FaceI ? backSight.faceI : backSight.faceII;
+    return keeps && reading ? reading->firstDistance : std::nullopt;
 }
 
 void HalfDistControllerC::WriteSettingsRecord() {

@@ -71,6 +71,8 @@ private:
     /// first distance is kept where the run measures two shots a pointing, and in face I of an RL set, which always
     /// does. False when nothing could be stored.
     bool StoreBackSightRecord(const StoredBackSightT& backSight, FaceT face);
+    /// The back sight's first distance in that face, where the run keeps it.
+    std::optional<double> KeptFirstDistance(const StoredBackSightT& backSight, FaceT face) const;
     /// The run's settings record: the station as configured, with the run's class and counts.
     void WriteSettingsRecord();
     /// The circle reads the orientation angle on the back sight, where the telescope points.
