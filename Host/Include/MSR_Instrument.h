@@ -56,6 +56,11 @@ public:
     /// Reflectorless selects that reflector; Reflector, when it is selected, goes back to the last prism.
     void SetTargetType(TargetTypeT type);
 
+    // Particulars that the simulated instrument doesn't have.
+    int GetReflectorCode() const { return 0; }
+    int GetSettingValue1() const { return 0; }
+    int GetSettingValue2() const { return 0; }
+
 private:
     StringC m_reflectorName;
     float m_reflectorHeight = 0.0F;
@@ -83,6 +88,7 @@ public:
     const SDI::CoordinatesC& GetCoordinates() const { return m_coordinates; }
     double GetValue1() const { return m_coordinates.GetPosition().GetX(); }
     double GetValue2() const { return m_coordinates.GetPosition().GetY(); }
+    double GetValue3() const { return m_coordinates.GetPosition().GetH(); }
 
 private:
     SDI::CoordinatesC m_coordinates;

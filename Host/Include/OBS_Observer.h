@@ -54,6 +54,7 @@ public:
     SubjectC();
     /// The kind and flags of a subject are the field software's; this host has one kind and tells every listener.
     SubjectC(int /*kind*/, int /*flags*/) : SubjectC() {}
+    explicit SubjectC(int /*kind*/) : SubjectC() {}
     SubjectC(const SubjectC&) = delete;
     SubjectC& operator=(const SubjectC&) = delete;
     ~SubjectC();

@@ -104,6 +104,8 @@ public:
     bool GetValue(const char* key, DbValueC& value) const;
     /// Only for an application's record; on any other it is an assertion report.
     void SetApplicationType(int type);
+    /// Would tie the record to a line or an area; this host has none.
+    void SetLink(int /*link*/) {}
 
 private:
     friend class HOST::Store::JobC;

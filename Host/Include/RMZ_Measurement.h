@@ -107,6 +107,11 @@ public:
     void SetModel(SurveyModelC* model);
     SurveyModelC* GetSurveyModel() const;
     static std::unique_ptr<GUI::ControllerC> CreateMeasStartController(MeasStartFlagT flag);
+    /// What a host with a measuring task of its own would hand the instrument's events to. This one runs the programs
+    /// from its clock, so a handler is accepted and nothing is kept of it.
+    struct MeasHandlerT {};
+    static MeasHandlerT CreateMeasHandler(int /*kind*/) { return {}; }
+    void SetMeasHandler(MeasHandlerT /*handler*/) {}
 
     /// Queues the program. It starts from the event loop, after the present callback and the programs before it.
     void RunProgram(const MeasProgramC& program, double hz, double v);
@@ -131,6 +136,7 @@ public:
     // Notices for a host with threads and a record display of its own.
     void LockInstrument(bool /*released*/) {}
     void SetRecordsWritten(bool /*written*/) {}
+    void OnRecordStored() {}
     void Forward(int /*a*/, int /*b*/) {}
 
     /// Pending for any key while the instrument is at work. OnBusyKey then aborts for F1 and passes over the others.

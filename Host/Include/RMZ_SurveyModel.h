@@ -44,6 +44,8 @@ public:
     void SetMeasData(const MSR::MeasDataC& reading) { m_reading = reading; }
     const ODM::DbGenericResultC& GetResult() const { return m_result; }
     void SetResult(const ODM::DbGenericResultC& result) { m_result = result; }
+    /// The line or area being surveyed; 0 for none, as always in this host.
+    int GetResultLink() const { return 0; }
 
     void ApplySettings(const MSR::FacadeC& settings);
     /// Notes the corrections in the current job; a failure is shown to the observer.

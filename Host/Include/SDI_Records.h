@@ -39,6 +39,14 @@ public:
     bool GetZltUsed() const { return m_zltUsed; }
     void SetZltUsed(bool used) { m_zltUsed = used; }
 
+    // Particulars of the instrument, which this host accepts and doesn't keep: nothing reads them back.
+    void SetReflectorCode(int /*code*/) {}
+    void SetSettingValue1(int /*value*/) {}
+    void SetSettingValue2(int /*value*/) {}
+    void SetStationValue1(double /*value*/) {}
+    void SetStationValue2(double /*value*/) {}
+    void SetStationValue3(double /*value*/) {}
+
 private:
     double m_hz = 0.0;
     double m_v = 0.0;
@@ -69,6 +77,8 @@ public:
     double GetX() const { return m_x; }
     double GetY() const { return m_y; }
     double GetH() const { return m_h; }
+    /// What the position is of; a position follows from the reading here, so the kind is not kept.
+    void SetKind(CoordinateClassT /*kind*/) {}
 
 private:
     double m_x = 0.0;

@@ -1,38 +1,20 @@
 // Half-set distance runs and RL-set runs observed by keys after a checked station, and what the job then holds,
-// checked against the geometry of the scene.
+// checked against the geometry of the scene. Each run orients the circle to 0 on BS.
 
 #include "Book.h"
 #include "FailingVfs.h"
 #include "Field.h"
 #include "MSR_Instrument.h"
 #include "RMZ_Measurement.h"
+#include "RunsSite.h"
 #include "Store/JobStore.h"
 #include "ZktReader.h"
-
-#include <cmath>
-#include <map>
 
 namespace {
 
 using testing::HasSubstr;
 
-/// The site of Examples/runs.script, in metres: X north, Y east, H of the axis and the prisms. BS lies due north and
-/// each run orients the circle to 0 on it, so a face I direction is the azimuth.
-struct SiteT {
-    double x, y, h;
-};
-constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
-const std::map<std::string, SiteT> Scene = {
-    {"BS", {1120.000, 2000.000, 52.100}},
-    {"P1", {1040.000, 2030.000, 51.000}},
-    {"P2", {990.000, 2075.000, 49.200}},
-    {"P3", {950.000, 1960.000, 50.300}},
-};
 constexpr double Millimetre = 0.001;
-
-double Azimuth(const SiteT& to) { return std::atan2(to.y - Axis.y, to.x - Axis.x); }
-double Zenith(const SiteT& to) { return std::atan2(std::hypot(to.x - Axis.x, to.y - Axis.y), to.h - Axis.h); }
-double Slope(const SiteT& to) { return std::hypot(to.x - Axis.x, to.y - Axis.y, to.h - Axis.h); }
 
 std::string Utf8(const StringC& text) { return text.ToUtf8(); }
 
@@ -206,7 +188,7 @@ TEST_P(RLRunByMotor, ObservesEachTargetInBothFacesOneAfterTheOther) {
     }
     Do("key F6\nanswer yes\nchoose Shots 2\nkey F1");
     TurnByHand("BS");
-    Do("expect \"RL-set run\"\naim P1\nset \"Point ID\" R1\nkey F1");
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" R1\nkey F1");
     TurnByHand("P1");
     Do("expect \"Point R1 stored\"\naim P2\nkey F1");
     TurnByHand("P2");
@@ -231,7 +213,7 @@ TEST_F(HalfField, AHalfSetRunWithoutTheMotorTurnsByHandOnlyToTheBackSight) {
     CheckedStation();
     Do("instrument motor no\nkey F5\nanswer yes\nkey F1");
     TurnByHand("BS");
-    Do("expect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
     EXPECT_FALSE(IsBoxOpen());
     Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
     ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
@@ -246,7 +228,7 @@ namespace {
 
 TEST_F(HalfField, TwoShotsThatDifferByTheToleranceAreOfferedAgainAndNothingOfTheFirstTryIsStored) {
     CheckedStation();
-    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Half-set run\"\naim P1\nset \"Point ID\" H1");
+    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1");
     // A distance meter this unsteady gives two shots far further apart than the class's 20 mm.
     Do("instrument distance-noise 100\ninstrument seed 7\nkey F1");
     ASSERT_TRUE(IsBoxOpen());
@@ -274,7 +256,7 @@ TEST_F(HalfField, AnRLSetRunNeedsTheBackSightInBothFacesAndMakesNothingWithoutIt
     Do("expect \"The job lacks the back-sight observation that this needs.\"\nanswer ok\nexpect \"Distance shots\"");
     EXPECT_EQ(ReadJob().size(), 1U);
     // A half-set run needs face I alone.
-    Do("key ESC\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"Half-set run\"");
+    Do("key ESC\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"== Survey\"");
     EXPECT_EQ(ReadJob().size(), 2U);
 }
 
@@ -359,7 +341,7 @@ expect "Set checks")");
     });
     Do("face 2\naim BS\nkey F5\nanswer yes\nkey F1\nexpect \"Change to face I.\"\nanswer ok");
     EXPECT_EQ(ReadJob().size(), 1U);
-    Do("face 1\naim BS\nkey F1\nexpect \"Half-set run\"");
+    Do("face 1\naim BS\nkey F1\nexpect \"== Survey\"");
     EXPECT_EQ(ReadJob().size(), 2U);
 }
 

@@ -22,6 +22,7 @@ public:
     MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
 
     bool OnDialogKey(int key) override;
+    std::unique_ptr<SurveyDialogC> CreateSurveyPage() const override;
 
     DravelSurveyDialogC* GetTargetPage() const { return static_cast<DravelSurveyDialogC*>(GetSurveyPage()); }
 

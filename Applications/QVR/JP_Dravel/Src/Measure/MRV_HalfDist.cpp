@@ -16,13 +16,17 @@ constexpr int DistanceCountLine = 1;
 HalfDistDialogC::HalfDistDialogC(SetsModelC* model) {
     Verify(SetModel(model), "SetModel(poModel)");
     SetTitle(Text::DistanceShotsTitle);
-    m_distanceCount =
+    BuildPage();
+}
+
+void HalfDistDialogC::BuildPage() {
+    m_DistanceCountList =
         AddChoice(*this, Text::DistanceShots, {StringC(Text::OneShot), StringC(Text::TwoShots)}, DistanceCountLine);
 }
 
 SetsModelC* HalfDistDialogC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "false"); }
 
-bool HalfDistDialogC::TwoShots() const { return m_distanceCount->GetListValue().GetSelected() != OneShotItem; }
+bool HalfDistDialogC::TwoShots() const { return m_DistanceCountList->GetListValue().GetSelected() != OneShotItem; }
 
 void HalfDistDialogC::OnDialogUpdate() { GetSetsModel(); }
 
@@ -42,7 +46,9 @@ void HalfDistDialogC::OnDialogClosed(int reason) {
 
 // ---------------------------------------------------------------------------------------------------------------------
 
-HalfDistControllerC::HalfDistControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) {
+HalfDistControllerC::HalfDistControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) { Init(model); }
+
+void HalfDistControllerC::Init(SetsModelC* model) {
     m_page = AddDialog(1, std::make_unique<HalfDistDialogC>(model));
     Verify(GUI::ControllerC::SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
     SetActiveDialog(1);
@@ -158,27 +164,13 @@ bool HalfDistControllerC::StartHalfDistance() {
     model->Rows.clear();
 
     const bool twoShots = model->GetTwoshotsflagInHalfSet();
-    const bool measuresDistance = model->GetMeasMode() == MeasureModeT::HzVDistance;
     const bool backSightDistance = model->GetBackSightSDFlag();
     for (const FaceT face : {FaceT::FaceI, FaceT::FaceII}) {
         if (face == FaceT::FaceII && !rlSets) {
             break;
         }
         const BackSightFaceT& reading = face == FaceT::FaceI ? *backSight->faceI : *backSight->faceII;
-        BackSightCopyT copy;
-        copy.face = face;
-        copy.setNumber = rlSets ? SetNumber::RLSet : SetNumber::HalfSet;
-        if (rlSets) {
-            copy.rlSetNo = model->GetRLSetNo();
-        } else {
-            copy.halfSetNo = model->GetHalfSetNo();
-        }
-        // Face II of an RL set keeps its distance only with two shots a pointing.
-        copy.withDistance = face == FaceT::FaceI || twoShots;
-        const bool keepsFirst = measuresDistance && backSightDistance && (twoShots || (face == FaceT::FaceI && rlSets));
-        copy.firstDistance = keepsFirst ? reading.firstDistance : std::nullopt;
-        Verify(backSight->id == model->vecPoints_GetId(), "strBSPointID == poSetsModel->vecPoints_GetId()");
-        if (!StoreBackSightCopy(*this, *model, *backSight, copy)) {
+        if (!StoreBackSightRecord(*backSight, face)) {
             continue;
         }
         MeasDataInfo row;
@@ -190,9 +182,9 @@ bool HalfDistControllerC::StartHalfDistance() {
         row.ForsightNo = BackSightNo;
         row.Hr = first.Hr;
         row.ReflectorName = first.ReflectorName;
-        if (backSightDistance && copy.withDistance) {
+        if (backSightDistance && (face == FaceT::FaceI || twoShots)) {
             row.SD = reading.sd;
-            row.SD1 = copy.firstDistance.value_or(0.0);
+            row.SD1 = KeptFirstDistance(*backSight, face).value_or(0.0);
         }
         model->Rows.push_back(row);
     }
@@ -201,12 +193,45 @@ bool HalfDistControllerC::StartHalfDistance() {
     model->SetnHzSets(1);
     model->SetnVSets(1);
     model->SetnSDSets(twoShots ? 2 : 1);
+    WriteSettingsRecord();
+    return true;
+}
+
+bool HalfDistControllerC::StoreBackSightRecord(const StoredBackSightT& backSight, FaceT face) {
+    SetsModelC* model = GetSetsModel();
+    Verify(backSight.id == model->vecPoints_GetId(), "strBSPointID == poSetsModel->vecPoints_GetId()");
+    const bool rlSets = model->GetDistMeas() == DistMeasureT::RLSetRun;
+    const bool twoShots = model->GetTwoshotsflagInHalfSet();
+    BackSightCopyT copy;
+    copy.face = face;
+    copy.setNumber = rlSets ? SetNumber::RLSet : SetNumber::HalfSet;
+    if (rlSets) {
+        copy.rlSetNo = model->GetRLSetNo();
+    } else {
+        copy.halfSetNo = model->GetHalfSetNo();
+    }
+    // Face II of an RL set keeps its distance only with two shots a pointing.
+    copy.withDistance = face == FaceT::FaceI || twoShots;
+    copy.firstDistance = KeptFirstDistance(backSight, face);
+    return StoreBackSightCopy(*this, *model, backSight, copy);
+}
+
+std::optional<double> HalfDistControllerC::KeptFirstDistance(const StoredBackSightT& backSight, FaceT face) const {
+    const SetsModelC* model = GetSetsModel();
+    const bool rlSets = model->GetDistMeas() == DistMeasureT::RLSetRun;
+    const bool keeps = model->GetMeasMode() == MeasureModeT::HzVDistance && model->GetBackSightSDFlag() &&
+                       (model->GetTwoshotsflagInHalfSet() || (face == FaceT::FaceI && rlSets));
+    const std::optional<BackSightFaceT>& reading = face == FaceT::FaceI ? backSight.faceI : backSight.faceII;
+    return keeps && reading ? reading->firstDistance : std::nullopt;
+}
+
+void HalfDistControllerC::WriteSettingsRecord() {
+    const SetsModelC* model = GetSetsModel();
     WriteRunSettings(*model, {.measureClass = model->GetMeasClass(),
-                              .hzSets = 1,
-                              .vSets = 1,
+                              .hzSets = model->GetnHzSets(),
+                              .vSets = model->GetnVSets(),
                               .sdSets = model->GetnSDSets(),
                               .shotsNumber = static_cast<short>(model->GetnSDSets())});
-    return true;
 }
 
 void HalfDistControllerC::OnMeasurementDone(bool error) {
@@ -217,20 +242,17 @@ void HalfDistControllerC::OnMeasurementDone(bool error) {
 
 void HalfDistControllerC::Orient() {
     SetsModelC* model = GetSetsModel();
-    const MSR::MeasDataC reading = FetchReading();
-    RMZ::StationSetupC setup;
-    setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
-    setup.SetBackSightPointId(model->vecPoints_GetId());
-    setup.SetMeasurement(reading);
-    setup.SetOrientation(model->GetOrientAngle());
-    setup.SetApplicationRef(model->GetStationPoint());
-    setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
-    setup.Apply();
-    model->SetCurrentOrientAngle(model->GetOrientAngle());
+    SetOrientation(model->GetOrientAngle(), FetchReading());
+    CloseController(Exit::Forward);
+}
+
+void HalfDistControllerC::SetOrientation(double hz, const MSR::MeasDataC& reading) {
+    SetsModelC* model = GetSetsModel();
+    OrientOnTarget(hz, reading);
+    model->SetCurrentOrientAngle(hz);
     // The zenith angle of the back sight as face I reads it.
     const double v = model->GetCurrentOrientVAngle();
     model->SetCurrentOrientVAngle(v > GEO::Pi ? GEO::FullCircle - v : v);
-    CloseController(Exit::Forward);
 }
 
 } // namespace MRV

@@ -3,6 +3,7 @@
 #include "GUI_Controller.h"
 #include "MRV_Measurement.h"
 #include "MRV_Model.h"
+#include "MRV_RunRecords.h"
 
 #include <optional>
 
@@ -23,12 +24,14 @@ public:
     void OnDialogClosed(int reason) override;
 
     bool TwoShots() const;
-    GUI::ComboLineCtrlC* GetDistanceCountList() const { return m_distanceCount; }
+    GUI::ComboLineCtrlC* GetDistanceCountList() const { return m_DistanceCountList; }
 
 private:
+    /// The list of one or two shots, once: its choice then survives the page's showings.
+    void BuildPage();
     SetsModelC* GetSetsModel() const;
 
-    GUI::ComboLineCtrlC* m_distanceCount = nullptr;
+    GUI::ComboLineCtrlC* m_DistanceCountList = nullptr;
 };
 
 /// Controller 13: starts a half-set distance run (DistMeasureT::HalfSetRun) or an RL-set run (DistMeasureT::RLSetRun)
@@ -59,10 +62,24 @@ private:
         int sdSets;
     };
 
+    /// The page, the F1 key and the measuring guard.
+    void Init(SetsModelC* model);
     SetsModelC* GetSetsModel() const;
     /// False, with nothing made, when the back sight lacks a face that the run needs or a record could not be made.
     bool StartHalfDistance();
+    /// One face of the station's stored back sight as the run's first record, under the run's set and run number. Its
+    /// first distance is kept where the run measures two shots a pointing, and in face I of an RL set, which always
+    /// does. False when nothing could be stored.
+    bool StoreBackSightRecord(const StoredBackSightT& backSight, FaceT face);
+    /// The back sight's first distance in that face, where the run keeps it.
+    std::optional<double> KeptFirstDistance(const StoredBackSightT& backSight, FaceT face) const;
+    /// The run's settings record: the station as configured, with the run's class and counts.
+    void WriteSettingsRecord();
+    /// The circle reads the orientation angle on the back sight, where the telescope points.
     void Orient();
+    /// Orients the station on the back sight: its direction is `hz` (radians), taken with `reading`; the run then goes
+    /// on from that direction and the back sight's zenith angle as face I reads it.
+    void SetOrientation(double hz, const MSR::MeasDataC& reading);
 
     HalfDistDialogC* m_page = nullptr;
     std::optional<ObserverSettingsT> m_observers;

@@ -112,9 +112,6 @@ void HalfSurveyControllerC::StartRun() {
             settings.SetZltMode(ZltT::Off);
         }
         model->ApplySettings(settings);
-        if (auto* screen = dynamic_cast<SurveyScreenC*>(GetDialog(SurveyPage))) {
-            screen->SetTitle(IsRLRun() ? Text::RLRunTitle : Text::HalfRunTitle);
-        }
     }
     NoteShownTab();
     HFX::WaitUntilIdle(StopMeasurement());
@@ -179,6 +176,10 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
             }
             // The run is finished or kept: leaving the distance step no longer gives it up.
             model->SetCreateAppDbFlag(false);
+            if (exitCode == Exit::Backward) {
+                // Its observations stay in the job, but its rows are no set of the station's to be checked.
+                model->DeleteVecSetsData(model->GetMeasuredSetNb() + 1);
+            }
         }
         model->SetManualDistFlag(false);
         model->SetrefLastMeasureMent({});
@@ -420,9 +421,13 @@ void HalfSurveyControllerC::OnF3Pressed() {
         return;
     }
     const bool measured = model->GetPressDistFlag();
-    // Without a measured or typed distance the angles alone are recorded, and the target keeps none.
-    if (model->GetMeasMode() == MeasureModeT::HzVDistance && !measured && !model->GetManualDistFlag() &&
-        !IsTypedTarget()) {
+    // A run is one first round, where the angles alone are recorded without a distance and the target keeps none; so
+    // are they with aiming off or a typed distance.
+    MSR::FacadeC settings;
+    settings.Read();
+    const bool anglesAlone =
+        settings.GetZltState() == ZltT::Off || InFirstRound() || model->GetManualDistFlag() || IsTypedTarget();
+    if (model->GetMeasMode() == MeasureModeT::HzVDistance && !measured && !anglesAlone) {
         Tell(Text::MeasureDistanceFirst);
         return;
     }
@@ -711,7 +716,9 @@ bool HalfSurveyControllerC::SaveMeasurement() {
         model->SetMeasData(reading);
     }
     const bool two = TwoShots(face);
-    if (two && !typedTarget && !model->GetManualDistFlag() && model->GetTwoshotsflag()) {
+    // Only two distances measured on this pointing are compared: angles recorded alone have none.
+    if (two && !typedTarget && !model->GetManualDistFlag() && model->GetTwoshotsflag() &&
+        reading.Has(SDI::QVRMeasDataC::DistanceValid)) {
         const MSR::MeasDataC again = FetchReading();
         if (std::abs(model->GetSd1() - again.GetSlopeDistance()) >= model->GetdSDHalfSetTol() &&
             Ask(Text::MeasureAgain) == GUI::Answer::Yes) {

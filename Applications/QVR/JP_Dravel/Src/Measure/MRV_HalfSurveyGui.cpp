@@ -6,7 +6,7 @@ namespace MRV {
 
 HalfSurveyDialogC::HalfSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
     : SurveyPageC(model, controller,
-                  {.title = Text::TargetTitle, .pointList = false, .keepsEntries = true, .asksBeforeLeaving = false}) {}
+                  {.title = Text::SurveyTitle, .pointList = false, .keepsEntries = true, .asksBeforeLeaving = false}) {}
 
 MRVHalfSurveyDialogC::MRVHalfSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
     : SurveyScreenC(model, controller, std::make_unique<HalfSurveyDialogC>(model, controller)),

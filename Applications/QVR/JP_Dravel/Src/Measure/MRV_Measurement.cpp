@@ -78,6 +78,8 @@ int SetNumberFor(MeasureClassT measureClass, int set) {
     }
 }
 
+MeasurementC::MeasurementC() { SetMeasHandler(CreateMeasHandler(0)); }
+
 void MeasurementC::SetModel(SetsModelC* model) { RMZ::MeasurementC::SetModel(model); }
 
 ODM::DbApplicationRefC MeasurementC::GetDbApplicationRef() const {
@@ -126,7 +128,7 @@ bool MeasurementC::CreateSetupApplication() {
 }
 
 bool MeasurementC::CreateDravelApplication() {
-    return AddOwnApplication(OnDbError::Tell, ApplicationType::Station, RecordsT::Defaults,
+    return AddOwnApplication(OnDbError::AssertTraceAndTell, ApplicationType::Station, RecordsT::Defaults,
                              [](SetsModelC& model, const ODM::DbApplicationRefC& created) {
                                  model.SetLastDbApplicationRef(model.GetDbApplicationRef());
                                  model.SetDbApplicationRef(created);
@@ -183,6 +185,9 @@ bool MeasurementC::SaveMeasurement() {
     const ObservationTagT tag = DescribeObservation();
 
     ODM::DbGenericResultC record;
+    if (model->GetResultLink() != 0) {
+        record.SetLink(model->GetResultLink());
+    }
     DbMRVMeasurementResultAccessorC result;
     result.Attach(record);
     if (model->nForsightNo == 0) {

@@ -39,6 +39,9 @@ int SetNumberFor(MeasureClassT measureClass, int set);
 /// Base of every controller that measures.
 class MeasurementC : public RMZ::MeasurementC {
 public:
+    /// Hands the host the handler of the instrument's events.
+    MeasurementC();
+
     void SetModel(SetsModelC* model);
     ODM::DbApplicationRefC GetDbApplicationRef() const;
 

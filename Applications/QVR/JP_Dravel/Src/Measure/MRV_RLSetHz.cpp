@@ -2,6 +2,8 @@
 
 #include "MRV_Screens.h"
 
+#include <algorithm>
+
 namespace MRV {
 namespace {
 
@@ -23,14 +25,21 @@ RLSetHzDialogC::RLSetHzDialogC(SetsModelC* model) {
     SetModel(model);
     SetTitle(Text::OrientationTitle);
     m_orientation = AddLine(*this, GUI::LineKindT::Angle, Text::Orientation);
-    m_orientation->SetEditMode(GUI::EditModeT::Editable);
+    // Another direction would put the later readings of the run into another frame than its stored back sight.
+    m_orientation->SetEditMode(GUI::EditModeT::ReadOnly);
 }
 
 SetsModelC* RLSetHzDialogC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "false"); }
 
+double RLSetHzDialogC::GetBackSightDirection(const SetsModelC& model) {
+    const auto backSight = std::ranges::find_if(
+        model.Rows, [](const MeasDataInfo& row) { return row.ForsightNo == BackSightNo && row.Face == 1; });
+    return backSight != model.Rows.end() ? backSight->Hz : model.GetOrientAngle();
+}
+
 void RLSetHzDialogC::OnDialogActivated() {
     if (const SetsModelC* model = GetSetsModel()) {
-        m_orientation->GetNumberValue().SetValue(model->GetOrientAngle());
+        m_orientation->GetNumberValue().SetValue(GetBackSightDirection(*model));
     }
     StandardDialogC::OnDialogActivated();
 }

@@ -5,12 +5,17 @@
 
 namespace MRV {
 
-/// The station's orientation (radians) in a line that the half-set survey reads back itself; the page stores nothing.
+/// The direction (radians) that a half-set run orients its circle to anew, aimed at the back sight: the one its back
+/// sight was stored with, which a reader of the exported file reduces every later reading of the run to. The
+/// half-set survey reads the line back itself; the page stores nothing, and the direction can't be changed on it.
 class RLSetHzDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
 public:
     explicit RLSetHzDialogC(SetsModelC* model);
 
-    /// Shows OrientAngle afresh.
+    /// The face I direction of the run's stored back sight; OrientAngle while the run holds none.
+    static double GetBackSightDirection(const SetsModelC& model);
+
+    /// Shows the direction afresh.
     void OnDialogActivated() override;
     void OnDialogUpdate() override;
     void OnDialogAccepted() override;

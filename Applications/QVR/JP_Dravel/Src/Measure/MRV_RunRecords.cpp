@@ -84,6 +84,9 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
     writer.SetDate(now);
 
     ODM::DbGenericResultC record;
+    if (model.GetResultLink() != 0) {
+        record.SetLink(model.GetResultLink());
+    }
     DbMRVMeasurementResultAccessorC result;
     result.Attach(record);
     result.SetForsightNo(BackSightNo);
@@ -106,6 +109,12 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
     result.SetstrGroupC(AtmosphereGroup(model));
     WriteBasicMatters(result, model, now);
     model.SetResult(record);
+    // The copy stands where the station's back sight was observed from.
+    SDI::PositionC position = model.GetPosition();
+    position.SetKind(SDI::CoordinateClassT::Station);
+    model.SetPosition(position);
+    MSR::FacadeC settings;
+    settings.Read();
 
     const bool reflectorless = backSight.reflectorName == MSR::ReflectorlessName;
     reading.SetReflectorName(backSight.reflectorName);
@@ -130,8 +139,18 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
         break;
     }
     reading.SetReflectorHeight(backSight.reflectorHeight);
+    reading.SetReflectorCode(settings.GetReflectorCode());
+    MSR::StationDataC station;
+    station.Read();
+    reading.SetStationValue1(station.GetValue1());
+    reading.SetStationValue2(station.GetValue2());
+    reading.SetStationValue3(station.GetValue3());
     model.SetMeasData(reading);
-    return writer.Write();
+    if (!writer.Write()) {
+        return false;
+    }
+    measurement.OnRecordStored();
+    return true;
 }
 
 void WriteConfiguredStation(DbMRVApplSettingAccessorC& settings, const ConfigModelC& c) {
@@ -150,25 +169,28 @@ void WriteConfiguredStation(DbMRVApplSettingAccessorC& settings, const ConfigMod
     settings.SetVKakusaTol(c.dVKakusaTol);
 }
 
-bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run) {
+bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run, UTL::SourceT where) {
     const ConfigModelC& c = *model.GetConfigModel();
     MSR::OrientationDataC orientation;
     MSR::FacadeC::Instance().GetOrientation(orientation);
     const double startTime = model.GetStartTime();
     const ODM::DbApplicationRefC application = model.GetDbApplicationRef();
-    return WriteSettings(application, [&](DbMRVApplSettingAccessorC& settings) {
-        settings.SetBackSightName(orientation.GetBackSightName());
-        settings.SetForSightName(orientation.GetForeSightName());
-        WriteConfiguredStation(settings, c);
-        settings.SetHzSets(run.hzSets);
-        settings.SetVSets(run.vSets);
-        settings.SetSDSets(run.sdSets);
-        settings.SetMeasClass(run.measureClass);
-        settings.SetShotsNumber(run.shotsNumber);
-        settings.SetStartTime(startTime);
-        application->SetDate(GUI::GetCurrentDateTime());
-        application->SetTime2(GUI::GetCurrentDateTime());
-    });
+    return WriteSettings(
+        application,
+        [&](DbMRVApplSettingAccessorC& settings) {
+            settings.SetBackSightName(orientation.GetBackSightName());
+            settings.SetForSightName(orientation.GetForeSightName());
+            WriteConfiguredStation(settings, c);
+            settings.SetHzSets(run.hzSets);
+            settings.SetVSets(run.vSets);
+            settings.SetSDSets(run.sdSets);
+            settings.SetMeasClass(run.measureClass);
+            settings.SetShotsNumber(run.shotsNumber);
+            settings.SetStartTime(startTime);
+            application->SetDate(GUI::GetCurrentDateTime());
+            application->SetTime2(GUI::GetCurrentDateTime());
+        },
+        where);
 }
 
 } // namespace MRV

@@ -75,7 +75,8 @@ StringC AtmosphereGroup(const SetsModelC& model);
 void WriteConfiguredStation(DbMRVApplSettingAccessorC& settings, const ConfigModelC& c);
 
 /// The settings record of the model's current application: the station as configured, with the run's class and counts
-/// and the names of the instrument's orientation. False after a database error, which the observer has been told of.
-bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run);
+/// and the names of the instrument's orientation. False after a database error, which the observer has been told of and
+/// which is reported as an assertion at `where`.
+bool WriteRunSettings(const SetsModelC& model, const RunSettingsT& run, UTL::SourceT where = UTL::SourceT::Here());
 
 } // namespace MRV

@@ -262,16 +262,17 @@ void SurveyPageC::OnTimer() {
 SurveyScreenC::SurveyScreenC(SetsModelC* model, GUI::ControllerC* controller, std::unique_ptr<SurveyDialogC> page)
     : m_controller(controller), m_configConnection(this, methodToParam(&SurveyScreenC::OnConfigChanged)) {
     Verify(SetModel(model), "SetModel(poSetsModel)");
+    CreatePages(std::move(page));
+    SetTitle(Text::SurveyTitle);
+}
+
+void SurveyScreenC::CreatePages(std::unique_ptr<SurveyDialogC> page) {
     page->SetId(SurveyTab::Target);
     m_page = AddPage(std::move(page), Text::TargetTitle);
-    const StringC mask = model != nullptr ? model->GetConfigModel()->GetDisplayMask() : StringC();
-    for (int index = 0; index < HFX::DisplayMaskListC::Count; ++index) {
-        const StringC name = HFX::DisplayMaskListC::GetMaskName(index);
-        if (name == mask) {
-            auto* maskPage = AddPage(std::make_unique<HFX::DisplayMaskDialogC>(index, model), name);
-            maskPage->SetId(SurveyTab::DisplayMask);
-            break;
-        }
+    StringC maskName;
+    StringC secondText;
+    if (std::unique_ptr<HFX::DisplayMaskDialogC> mask = CreateDisplayMaskPage(maskName, secondText)) {
+        AddPage(std::move(mask), maskName)->SetId(SurveyTab::DisplayMask);
     }
     auto* sight = AddPage(std::make_unique<MPX::GeospatialViewDialogC>(), HFX::HostText::SightTab);
     sight->SetId(SurveyTab::SightMap);
@@ -280,7 +281,24 @@ SurveyScreenC::SurveyScreenC(SetsModelC* model, GUI::ControllerC* controller, st
     north->SetId(SurveyTab::NorthMap);
     north->SetMode(MPX::ViewModeT::North);
     north->SetMode(MPX::ViewModeT::WithLegend);
-    SetTitle(Text::SurveyTitle);
+}
+
+std::unique_ptr<HFX::DisplayMaskDialogC> SurveyScreenC::CreateDisplayMaskPage(StringC& tabText,
+                                                                              StringC& secondText) const {
+    SetsModelC* model = GetSetsModel();
+    const StringC configured = model != nullptr ? model->GetConfigModel()->GetDisplayMask() : StringC();
+    for (int index = 0; index < HFX::DisplayMaskListC::Count; ++index) {
+        tabText = HFX::DisplayMaskListC::GetMaskName(index);
+        if (tabText == configured) {
+            secondText = StringC();
+            return std::make_unique<HFX::DisplayMaskDialogC>(index, model);
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<SurveyDialogC> SurveyScreenC::CreateSurveyPage() const {
+    return std::make_unique<SurveyDialogC>(GetSetsModel(), nullptr);
 }
 
 SetsModelC* SurveyScreenC::GetSetsModel() const { return ModelOf<SetsModelC>(*this, "false"); }
@@ -310,12 +328,18 @@ int SurveyScreenC::GetShownTab() const {
 bool SurveyScreenC::RelabelsOn(int /*page*/, int /*previous*/) const { return true; }
 
 void SurveyScreenC::OnPageChanged(int page, int previous) {
+    // Without the display mask and a plot, the screen's second tab stands where the second plot would.
+    constexpr int FewPages = 3;
+    if (GetPageCount() < FewPages && page == 1) {
+        page = 2;
+    }
     if (!Verify(m_controller != nullptr, "false") || !RelabelsOn(page, previous)) {
         return;
     }
     if (SurveyKeysI* keys = KeysOf(m_controller)) {
         keys->RefreshKeys();
     }
+    GUI::TabbedDialogC::OnPageChanged(page, previous);
 }
 
 void SurveyScreenC::OnConfigChanged(int /*event*/, int /*parameter*/) {}

@@ -122,18 +122,31 @@ public:
     /// The id of the shown tab: a SurveyTab.
     int GetShownTab() const;
     OBS::SubjectC* GetScreenSubject() { return &m_screenSubject; }
+    /// For a second display beside the screen; nothing here notifies it.
+    OBS::SubjectC* GetSecondSubject() { return &m_secondSubject; }
+
+    /// A page of the kind this screen measures on, with the screen's model and no controller: one that no survey
+    /// measures on, so the page reports its missing controller.
+    virtual std::unique_ptr<SurveyDialogC> CreateSurveyPage() const;
+    /// The host's page of the configured display mask, its name as the tab text and the second text empty; none when
+    /// the mask is not one of the host's.
+    std::unique_ptr<HFX::DisplayMaskDialogC> CreateDisplayMaskPage(StringC& tabText, StringC& secondText) const;
 
 protected:
     /// Whether this change is one the controller relabels its keys for; here every one.
     virtual bool RelabelsOn(int page, int previous) const;
 
 private:
+    /// The tabs in order: the survey page, the display mask when there is one, the plot along the line of sight and
+    /// the plot with north up, each under its SurveyTab id.
+    void CreatePages(std::unique_ptr<SurveyDialogC> page);
     void OnConfigChanged(int event, int parameter);
     SetsModelC* GetSetsModel() const;
 
     GUI::ControllerC* m_controller = nullptr;
     GUI::CtrlConnectionC m_configConnection;
-    OBS::SubjectC m_screenSubject;
+    OBS::SubjectC m_screenSubject{1};
+    OBS::SubjectC m_secondSubject{1};
     SurveyDialogC* m_page = nullptr;
 };
 

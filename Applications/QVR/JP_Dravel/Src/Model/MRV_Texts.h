@@ -244,9 +244,6 @@ enum class Text {
 
     // 500 to 549: runs and radial shots.
     BackSightMissing = 500,
-    HalfRunTitle = 502,
-    RLRunTitle = 503,
-    RadialTitle = 504,
     TargetLacksFace = 521,
 };
 
