@@ -336,7 +336,7 @@ TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheH
     EnterRadialShots(1);
     Do("key ESC\nexpect \"Distance shots\"");
     EXPECT_EQ(ReadJob().back().settings.GetForsightPtNum(), 1);
-    Do("key F1\nexpect \"Radial shots\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
+    Do("key F1\nexpect \"== Survey\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
        "ESC\nexpect \"Station and targets\"");
     const StoredSetupT radial = ReadJob().back();
     EXPECT_EQ(radial.settings.GetForsightPtNum(), 2);

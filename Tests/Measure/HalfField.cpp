@@ -68,7 +68,7 @@ protected:
     }
 
     /// From the set checks into an RL-set run with one distance shot on each pointing.
-    void StartRLRun() { Do("key F6\nanswer yes\nchoose Shots 1\nkey F1\nexpect \"RL-set run\""); }
+    void StartRLRun() { Do("key F6\nanswer yes\nchoose Shots 1\nkey F1\nexpect \"== Survey\""); }
 
     /// With automatic aiming off the instrument reads where the observer aims, and in an RL-set run it turns to the
     /// other face of a target and waits there for F1.
@@ -403,7 +403,7 @@ TEST_F(HalfField, AVisitToTheMapSettingsResumesTheRunWhereItStood) {
     ExpectRLRun(ReadJob().back(), {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
 
     // A half-set run goes on as well: its next identifier stays, and its last observation can be taken back.
-    Do("key F5\nanswer yes\nkey F1\nexpect \"Half-set run\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
        "stored\"");
     Do("key F6\nkey F6\nkey F6\nkey SHIFT+F2\nkey F1\nkey F6\nexpect \"[Target]\"");
     EXPECT_EQ(Value("Point ID"), "H2");
@@ -429,7 +429,7 @@ TEST_P(RLRunByMotor, ATargetMetInTheOtherFaceIsReadInTheFaceItsNumberStartsInThe
     }
     Do("key F6\nanswer yes\nchoose Shots 1\nkey F1");
     TurnByHand("BS");
-    Do("expect \"RL-set run\"\naim P1\nset \"Point ID\" R1\nkey F1");
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" R1\nkey F1");
     TurnByHand("P1");
     // R2, an even target, starts in face II, and R3, an odd one, in face I: the observer turned the telescope the other
     // way first.
@@ -488,7 +488,7 @@ TEST_F(HalfFieldOnAFailingCard, AnRLSetRunThatTheJobRefusesToDeleteStaysTheRunsU
     ASSERT_EQ(job.size(), 2U);
     ASSERT_EQ(job[1].observations.size(), 4U);
     // The next run is the station's second: the first is still in the job under number 1.
-    Do("key F1\nexpect \"RL-set run\"");
+    Do("key F1\nexpect \"== Survey\"");
     job = ReadJob();
     ASSERT_EQ(job.size(), 3U);
     ASSERT_FALSE(job[2].observations.empty());
@@ -513,7 +513,7 @@ TEST_F(HalfField, APointIdChangedAfterAnAimingErrorIsTheTargetsInRecordAndList) 
 TEST_F(HalfField, AnEmptyPointIdIsToldAndNothingOfItStays) {
     CheckedStation();
     // A run starts with no identifier on the page.
-    Do("key F5\nanswer yes\nkey F1\nexpect \"Half-set run\"\naim P1");
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1");
     ASSERT_EQ(Value("Point ID"), "");
     for (const std::string keys : {"key F1", "key F2\nkey F3"}) {
         SCOPED_TRACE(keys);
