@@ -63,6 +63,8 @@ protected:
     ObservationTagT DescribeObservation() const override;
 
 private:
+    using ZltT = SDI::QVRMeasDataC::ZLTModeEnumT;
+
     /// What NextTarget and its kin tell OnMeasurementDone.
     enum class NextT { GoOn = 0, Stopped = 1, NextSetBackSight = 2, Finished = 3 };
     /// What FinishSet decided.
@@ -84,6 +86,12 @@ private:
         /// Whether the distances of a matched row are replaced.
         bool distances = false;
     };
+
+    static bool InFaceI();
+    /// The step that turns the telescope into that face.
+    static Step TurnTo(FaceT face);
+    /// The direction as it reads in that face.
+    static void ToFace(FaceT face, double& hz, double& v);
 
     SetsModelC* GetSetsModel() const;
     SurveyDialogC* GetTargetPage() const;
