@@ -16,6 +16,10 @@ constexpr short StartTicks = 5;
 
 bool ReMeasSurveyControllerC::InFaceI() { return RMZ::GetCurrentFace() == FaceT::FaceI; }
 
+FaceT ReMeasSurveyControllerC::FaceOf(const MSR::MeasDataC& reading) {
+    return reading.GetV() < GEO::Pi ? FaceT::FaceI : FaceT::FaceII;
+}
+
 Step ReMeasSurveyControllerC::TurnTo(FaceT face) { return face == FaceT::FaceI ? Step::FaceI : Step::FaceII; }
 
 void ReMeasSurveyControllerC::ToFace(FaceT face, double& hz, double& v) { RMZ::ConvertToFace(face, hz, v); }
@@ -56,18 +60,6 @@ void ReMeasSurveyControllerC::Direction(int set, double& hz, double& v) const {
     const SetsModelC* model = GetSetsModel();
     hz = SetsModelC::ValideAngle(set * model->GetBackSightAngle() + model->vecPoints_GetHzOrigin());
     v = model->vecPoints_GetVOrigin();
-}
-
-double ReMeasSurveyControllerC::OrientationOf(int set) const {
-    const SetsModelC* model = GetSetsModel();
-    if (set > 0) {
-        return set * model->GetBackSightAngle() + model->GetOrientAngle();
-    }
-    const ReMeasSetT chosen = model->GetRemeasSet();
-    if (chosen == ReMeasSetT::AllSets) {
-        return model->GetOrientAngle();
-    }
-    return (static_cast<int>(chosen) - 2) * model->GetBackSightAngle() + model->GetOrientAngle();
 }
 
 bool ReMeasSurveyControllerC::TwoShotsAB() const {

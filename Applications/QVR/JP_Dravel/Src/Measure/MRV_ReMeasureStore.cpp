@@ -15,6 +15,19 @@ namespace MRV {
 
 ObservationTagT ReMeasSurveyControllerC::DescribeObservation() const { return m_planned.tag; }
 
+bool ReMeasSurveyControllerC::TakesFirstRoundsPlace(const ObservationTagT& tag, bool faceI) {
+    SetsModelC* model = GetSetsModel();
+    const bool roundFaceI = model->vecPoints_GetVOrigin() < GEO::Pi;
+    if (tag.setNumber != SetNumberFor(model->GetMeasClass(), SetNumber::First) || faceI != roundFaceI) {
+        return false;
+    }
+    ODM::DbQVRMeasurementRefC earlier;
+    model->SearchLastMeasurementForHalfSet(earlier, tag.targetNo, faceI ? FaceT::FaceI : FaceT::FaceII,
+                                           static_cast<short>(tag.setNumber),
+                                           static_cast<short>(MeasureStatusT::Remeasured), 0, tag.halfSetNo);
+    return earlier.IsNull();
+}
+
 bool ReMeasSurveyControllerC::SaveMeasurement() {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
@@ -88,12 +101,15 @@ bool ReMeasSurveyControllerC::SaveMeasurement() {
     planned.row = match;
     planned.tag.setNumber = SetNumberFor(model->GetMeasClass(), rowSet);
     planned.tag.targetNo = targetNo;
-    planned.tag.remeasNo = model->GetRemeasNum();
     if (typed) {
         planned.tag.typedDistance = typedDistance;
     }
     if (match) {
+        // A reading taken again carries the number of this re-measurement, unless it takes the place of the first
+        // round's reading: the sets proper begin with it, and it carries 0 as the round did. One taken for the first
+        // time is a first observation, number 0.
         planned.tag.status = MeasureStatusT::Remeasured;
+        planned.tag.remeasNo = TakesFirstRoundsPlace(planned.tag, faceI) ? short{0} : model->GetRemeasNum();
         planned.tag.include = {model->vecSets_GetHzInclude(), model->vecSets_GetVInclude(), includesDistance};
         planned.values = model->Rows[*match];
         if (planned.tag.include.HzInclude) {

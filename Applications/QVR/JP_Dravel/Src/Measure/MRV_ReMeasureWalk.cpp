@@ -2,20 +2,34 @@
 // of a set and of the walk.
 
 #include "GEO_Angles.h"
+#include "MRV_ReMeasSetting.h"
 #include "MRV_ReMeasureSurvey.h"
 #include "MRV_Screens.h"
 #include "MSR_Instrument.h"
 
+#include <algorithm>
+
 namespace MRV {
-namespace {
-
-/// Placeholder zenith angles that tell ConvertToFace a direction of face I.
-constexpr double FaceIZenith = 0.1;
-constexpr double FaceIZenithSetStart = 1.0;
-
-} // namespace
 
 // The walk ------------------------------------------------------------------------------------------------------------
+
+bool ReMeasSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& reading) {
+    return IsReady() && OrientOnTarget(hz, reading);
+}
+
+bool ReMeasSurveyControllerC::OrientOnBackSight(short set, const MSR::MeasDataC& reading) {
+    SetsModelC* model = GetSetsModel();
+    // The set's circle as it reads in the face that the back sight was just read in, whichever face the first round
+    // was taken in.
+    const double hz = BackSightDirection(*model, set, FaceOf(reading));
+    if (!SetOrientation(hz, reading)) {
+        return false;
+    }
+    model->SetCurrentOrientAngle(hz);
+    model->SetCurrentOrientVAngle(reading.GetV());
+    model->SetOrientationFlag(false);
+    return true;
+}
 
 void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
     SetsModelC* model = GetSetsModel();
@@ -40,17 +54,9 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
     const MeasureClassT measureClass = model->GetMeasClass();
 
     if (manual && model->GetOrientationFlag()) {
-        double hz = OrientationOf(set);
-        if (set > 0) {
-            double v = FaceIZenithSetStart;
-            ToFace(RMZ::GetCurrentFace(), hz, v);
-        }
-        if (!OrientOnTarget(hz, reading)) {
+        if (!OrientOnBackSight(set, reading)) {
             return;
         }
-        model->SetCurrentOrientAngle(hz);
-        model->SetCurrentOrientVAngle(reading.GetV());
-        model->SetOrientationFlag(false);
         if (set == 0) {
             RMZ::MeasProgramC program;
             AddShots(program, TwoShotsAB());
@@ -102,20 +108,9 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
     const bool atStart = model->vecPoints_IsAtBegin();
     const bool backSightDistance = model->GetBackSightSDFlag();
     if (model->GetOrientationFlag()) {
-        double hz = OrientationOf(set);
-        double v = model->vecPoints_GetVOrigin();
-        if (set > 0) {
-            ToFace(RMZ::GetCurrentFace(), hz, v);
-        } else if (model->GetRemeasSet() == ReMeasSetT::Set2) {
-            double placeholder = FaceIZenith;
-            ToFace(FaceT::FaceII, hz, placeholder);
-        }
-        if (!OrientOnTarget(hz, reading)) {
+        if (!OrientOnBackSight(set, reading)) {
             return;
         }
-        model->SetCurrentOrientAngle(hz);
-        model->SetCurrentOrientVAngle(reading.GetV());
-        model->SetOrientationFlag(false);
         RMZ::MeasProgramC program;
         if (set > 0) {
             double targetHz = 0.0;
@@ -368,7 +363,9 @@ void ReMeasSurveyControllerC::NextClass8TargetPositioned(double& hz, double& v, 
 ReMeasSurveyControllerC::SetEndT ReMeasSurveyControllerC::FinishSet() {
     SetsModelC* model = GetSetsModel();
     const short measured = model->GetMeasuredSetNb();
-    if (measured >= model->GetnHzSets()) {
+    // Each set reads what its include flags say, so a station's sets are as many as its most numerous kind: zenith
+    // angles alone walk their V sets with no Hz set at all.
+    if (measured >= std::max(model->GetnHzSets(), model->GetnVSets())) {
         Tell(Text::AllSetsDone, GUI::MessageTypeT::Question);
         return SetEndT::AllDone;
     }

@@ -236,8 +236,11 @@ void FileWriterC::WriteShotsSetup(const SetupT& setup, const std::vector<RecordT
 }
 
 bool IsWalkedStation(const std::vector<RecordT>& records) {
-    return std::any_of(records.begin(), records.end(),
-                       [](const RecordT& record) { return record.remeasureNumber > 0; });
+    return std::any_of(records.begin(), records.end(), [](const RecordT& record) {
+        // A walk reads a set beyond the first, or the first again; radial shots are of set 9.
+        return record.status == MRV::MeasureStatusT::Remeasured || record.remeasureNumber > 0 ||
+               (record.setNumber > MRV::SetNumber::First && record.setNumber < MRV::SetNumber::HalfSet);
+    });
 }
 
 std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records) {
@@ -249,7 +252,8 @@ std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records) {
     std::vector<bool> left(records.size(), false);
     for (std::size_t walk = 0; walk < kept.size(); ++walk) {
         RecordT& reading = kept[walk];
-        if (reading.remeasureNumber == 0 || reading.status != MRV::MeasureStatusT::Remeasured) {
+        // The walk's reading that takes the place of the first round's carries the number 0.
+        if (reading.remeasureNumber != 0 || reading.status != MRV::MeasureStatusT::Remeasured) {
             continue;
         }
         for (std::size_t round = 0; round < walk; ++round) {
