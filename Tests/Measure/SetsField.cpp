@@ -700,6 +700,49 @@ TEST_F(SetsField, EachWalkThatMeasuresAgainHasANumberOfItsOwn) {
     EXPECT_EQ(count(3 * SetSize, 4 * SetSize, S::Remeasured, 3), SetSize);
 }
 
+/// A method of the walk, and after how many readings of it the observer turns the telescope over.
+struct FaceChangeT {
+    int method;
+    int readings;
+};
+
+class AFaceChangedPartWay : public SetsField, public testing::WithParamInterface<FaceChangeT> {};
+
+// The walk keeps to the face that its place in the set asks for, whatever the observer did with the telescope: it
+// turns back there, and goes on with the target it was at.
+TEST_P(AFaceChangedPartWay, LeavesNoTargetWithoutAFace) {
+    const FaceChangeT c = GetParam();
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, c.method);
+    for (int reading = 0; reading < c.readings; ++reading) {
+        if (c.method == 3) {
+            Do("aim " + Value("Point ID"));
+        }
+        Do("key F1");
+        if (IsBoxOpen()) {
+            Do("answer yes");
+        }
+    }
+    const std::size_t before = ReadWalk().walked.size();
+    const std::string target = Value("Point ID");
+    Do(Screen().find("Face I\n") != std::string::npos ? "face 2" : "face 1");
+    WalkAll(c.method);
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
+    // The next reading was the target's that the walk stood at.
+    ASSERT_GT(walk.walked.size(), before);
+    EXPECT_EQ(walk.walked[before].pointId, StringC::FromUtf8(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AFaceChangedPartWay,
+                         testing::Values(FaceChangeT{2, 5}, FaceChangeT{2, 9}, FaceChangeT{3, 5}),
+                         [](const testing::TestParamInfo<FaceChangeT>& info) {
+                             return "Method" + std::to_string(info.param.method) + "After" +
+                                    std::to_string(info.param.readings);
+                         });
+
 // Zenith angles alone in three V sets: the station has no Hz set, and every V set is walked. With an index error of
 // 35" every set's zenith sums read 360°01'10", so their totals agree to the second.
 TEST_F(SetsField, AStationOfZenithAnglesAloneWalksEachOfItsThreeVSets) {

@@ -134,11 +134,26 @@ void ReMeasSurveyControllerC::TypedDistanceRecord(bool atDirection) {
 }
 
 bool ReMeasSurveyControllerC::CheckDesignatedFace() {
-    const SetsModelC* model = GetSetsModel();
-    if (model->GetRemeasMode() != MeasureTypeT::Manual || RMZ::GetCurrentFace() == model->GetDesignatedFace()) {
+    SetsModelC* model = GetSetsModel();
+    const FaceT face = model->GetDesignatedFace();
+    if (RMZ::GetCurrentFace() == face) {
         return true;
     }
-    RunInPlace({Step::ChangeFace, Step::Wait});
+    // The telescope was turned over behind the walk's back: a reading now would stand in the wrong face. The observer
+    // measuring by hand is turned over again; otherwise the instrument turns back to the target, in the face that the
+    // walk is in, and the observer measures there.
+    if (model->GetRemeasMode() == MeasureTypeT::Manual) {
+        RunInPlace({Step::ChangeFace, Step::Wait});
+        return false;
+    }
+    double hz = model->GetCurrentOrientAngle();
+    double v = model->GetCurrentOrientVAngle();
+    if (!model->GetOrientationFlag()) {
+        // Until the set's back sight is read, the circle still reads the last set's orientation.
+        Direction(RowSet() - 1, hz, v);
+    }
+    ToFace(face, hz, v);
+    RunProgram({TurnTo(face), Step::Wait}, hz, v);
     return false;
 }
 
@@ -150,6 +165,7 @@ void ReMeasSurveyControllerC::Resume(short set) {
     model->vecSets_SetPosition(static_cast<unsigned short>(set));
     model->SetOrientationFlag(true);
     const bool faceII = set % 2 == 1;
+    model->SetDesignatedFace(faceII ? FaceT::FaceII : FaceT::FaceI);
     RunProgram({faceII ? Step::FaceII : Step::FaceI, Step::Record}, model->GetCurrentOrientAngle(),
                model->GetCurrentOrientVAngle());
 }

@@ -209,7 +209,9 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTarget() {
     // The face a set starts in, and the other one that it comes back in.
     const FaceT opening = odd ? FaceT::FaceII : FaceT::FaceI;
     const FaceT closing = odd ? FaceT::FaceI : FaceT::FaceII;
-    const FaceT face = RMZ::GetCurrentFace();
+    // The walk goes by the face it is in, not by the telescope's: one turned over behind its back is turned back before
+    // the next reading (CheckDesignatedFace).
+    const FaceT face = model->GetDesignatedFace();
     const bool manualStation = model->GetMeasType() == MeasureTypeT::Manual;
 
     if (model->vecPoints_IsAtEnd()) {
@@ -238,13 +240,14 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTarget() {
     case WalkT::On:
         break;
     }
+    model->SetDesignatedFace(to);
     TypedDistanceRecord(true);
     return NextT::GoOn;
 }
 
 ReMeasSurveyControllerC::WalkT ReMeasSurveyControllerC::StepOn(FaceT opening, FaceT closing, FaceT& to) {
     SetsModelC* model = GetSetsModel();
-    const FaceT face = RMZ::GetCurrentFace();
+    const FaceT face = model->GetDesignatedFace();
     if (model->vecPoints_IsAtBegin()) {
         if (model->GetRemeasSet() != ReMeasSetT::AllSets && !model->GetFirstHalfSet()) {
             Tell(Text::SetDone, GUI::MessageTypeT::Question);
@@ -273,11 +276,12 @@ ReMeasSurveyControllerC::NextT ReMeasSurveyControllerC::NextTargetPositioned(dou
     const bool odd = set % 2 == 1;
     const FaceT opening = odd ? FaceT::FaceII : FaceT::FaceI;
     const FaceT closing = odd ? FaceT::FaceI : FaceT::FaceII;
-    const FaceT face = RMZ::GetCurrentFace();
+    const FaceT face = model->GetDesignatedFace();
     const auto turn = [&](FaceT to) {
         Direction(set, hz, v);
         ToFace(to, hz, v);
         program.AddStep(TurnTo(to));
+        model->SetDesignatedFace(to);
     };
 
     if (model->vecPoints_IsAtEnd()) {
@@ -308,7 +312,7 @@ void ReMeasSurveyControllerC::NextClass8Target() {
     const bool odd = model->vecPoints_GetPosition() % 2 == 1;
     const FaceT first = odd ? FaceT::FaceII : FaceT::FaceI;
     const FaceT second = odd ? FaceT::FaceI : FaceT::FaceII;
-    if (RMZ::GetCurrentFace() == first) {
+    if (model->GetDesignatedFace() == first) {
         model->SetDesignatedFace(second);
         if (model->GetMeasType() == MeasureTypeT::Manual) {
             Tell(second == FaceT::FaceI ? Text::ChangeToFaceI : Text::ChangeToFaceII, GUI::MessageTypeT::Question);
@@ -335,7 +339,7 @@ void ReMeasSurveyControllerC::NextClass8TargetPositioned(double& hz, double& v, 
     const FaceT first = odd ? FaceT::FaceII : FaceT::FaceI;
     const FaceT second = odd ? FaceT::FaceI : FaceT::FaceII;
     FaceT to = second;
-    if (RMZ::GetCurrentFace() != first) {
+    if (model->GetDesignatedFace() != first) {
         if (model->vecPoints_IsAtEnd()) {
             Tell(Text::AllSetsDone, GUI::MessageTypeT::Question);
             CloseController(Exit::Forward);
@@ -348,6 +352,7 @@ void ReMeasSurveyControllerC::NextClass8TargetPositioned(double& hz, double& v, 
     Direction(0, hz, v);
     ToFace(to, hz, v);
     program.AddStep(TurnTo(to));
+    model->SetDesignatedFace(to);
     if (IsTypedTarget()) {
         program.AddStep(Step::Record);
         GUI::StatusLineC::Instance().ShowMessage(Text::TypedDistance);
