@@ -652,13 +652,17 @@ TEST_F(SetsField, StoringWithoutADistanceAsksForOneFirst) {
 
 namespace {
 
+class ARoundInFaceII : public SetsField, public testing::WithParamInterface<int> {};
+
 // The first round taken in face II: the circle reads 0 on the back sight in face II, 180° in face I. The walk turns to
-// each target from the round's readings in the face it measures in, so automatic aiming finds every prism.
-TEST_F(SetsField, AFirstRoundInFaceIIIsWalkedOnTheCircleItWasTakenOn) {
+// each target from the round's readings in the face it measures in, so automatic aiming finds every prism, and it
+// orients each set on that circle whichever method it walks by.
+TEST_P(ARoundInFaceII, IsWalkedOnTheCircleItWasTakenOn) {
+    const int method = GetParam();
     SetUpStation(1, 1, 2);
     ToSettings();
-    Start(1, 1);
-    WalkAll(1);
+    Start(1, method);
+    WalkAll(method);
     EXPECT_THAT(Screen(), testing::Not(HasSubstr("Automatic aiming found no prism.")));
     const WalkT walk = ReadWalk();
     ExpectSetsAsTheSceneLies(walk, 2, 2);
@@ -666,6 +670,9 @@ TEST_F(SetsField, AFirstRoundInFaceIIIsWalkedOnTheCircleItWasTakenOn) {
     // Set 1 in face II takes the place of the round.
     ExpectFirstRoundMeasuredAgain(walk, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, ARoundInFaceII, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Method" + std::to_string(info.param); });
 
 // Walks of one set and of all, one after the other: a reading observed for the first time carries no re-measurement
 // number, nor one that takes the place of the first round's; each walk that takes readings again has a number of its
