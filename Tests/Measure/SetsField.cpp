@@ -691,13 +691,13 @@ TEST_F(SetsField, EachWalkThatMeasuresAgainHasANumberOfItsOwn) {
 
     const std::vector<MRV::ObservationT> walked = ReadWalk().walked;
     ASSERT_EQ(walked.size(), static_cast<std::size_t>(2 * TargetCount * 4));
-    const auto count = [&](std::size_t from, std::size_t to, MRV::MeasureStatusT status, int remeasNo) {
-        return std::count_if(walked.begin() + static_cast<std::ptrdiff_t>(from),
-                             walked.begin() + static_cast<std::ptrdiff_t>(to), [&](const MRV::ObservationT& each) {
-                                 return each.result.GetMeasStatus() == status && each.result.GetRemeasNo() == remeasNo;
-                             });
+    // The readings from..to of the walks that have that status and number.
+    const auto count = [&](int from, int to, MRV::MeasureStatusT status, int remeasNo) {
+        return std::count_if(walked.begin() + from, walked.begin() + to, [&](const MRV::ObservationT& each) {
+            return each.result.GetMeasStatus() == status && each.result.GetRemeasNo() == remeasNo;
+        });
     };
-    constexpr std::size_t SetSize = 2 * TargetCount;
+    constexpr int SetSize = 2 * TargetCount;
     using S = MRV::MeasureStatusT;
     // Set 2 for the first time; set 2 again; then set 1, face I again and face II for the first time, and set 2 again.
     EXPECT_EQ(count(0, SetSize, S::Observed, 0), SetSize);
