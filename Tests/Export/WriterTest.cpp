@@ -351,11 +351,12 @@ TEST_F(ZktWriter, WalkedStationKeepsSetsAndLeavesOutTheRoundItReadAgain) {
     ZKT::RecordT roundBS = Reading(L"BS", 1, FaceT::FaceI, Dms(0, 0, 5), Dms(90, 0, 0), 100.0);
     ZKT::RecordT roundP2 = Reading(L"P2", 2, FaceT::FaceI, Dms(45, 0, 5), Dms(90, 0, 0), 50.0);
     roundBS.setNumber = roundP2.setNumber = 0;
-    const ZKT::RecordT walkBS = Remeasured(Reading(L"BS", 1, FaceT::FaceI, 0.0, Dms(90, 0, 0), 100.0), 1);
-    const ZKT::RecordT walkP2 = Remeasured(Reading(L"P2", 2, FaceT::FaceI, Dms(45, 0, 0), Dms(90, 0, 0), 50.0), 1);
-    ZKT::RecordT walkP2II = Reading(L"P2", 2, FaceT::FaceII, Dms(225, 0, 0), Dms(270, 0, 0), 50.0);
-    ZKT::RecordT walkBSII = Reading(L"BS", 1, FaceT::FaceII, Dms(180, 0, 0), Dms(270, 0, 0), 100.0);
-    walkP2II.remeasureNumber = walkBSII.remeasureNumber = 1;
+    // The walk's readings in place of the round's carry no re-measurement number, nor those it takes for the first
+    // time.
+    const ZKT::RecordT walkBS = Remeasured(Reading(L"BS", 1, FaceT::FaceI, 0.0, Dms(90, 0, 0), 100.0), 0);
+    const ZKT::RecordT walkP2 = Remeasured(Reading(L"P2", 2, FaceT::FaceI, Dms(45, 0, 0), Dms(90, 0, 0), 50.0), 0);
+    const ZKT::RecordT walkP2II = Reading(L"P2", 2, FaceT::FaceII, Dms(225, 0, 0), Dms(270, 0, 0), 50.0);
+    const ZKT::RecordT walkBSII = Reading(L"BS", 1, FaceT::FaceII, Dms(180, 0, 0), Dms(270, 0, 0), 100.0);
     const ZKT::RecordT again = Remeasured(Reading(L"P2", 2, FaceT::FaceI, Dms(45, 0, 1), Dms(90, 0, 0), 50.0), 2);
     const std::vector<ZKT::RecordT> records = {roundBS, roundP2, walkBS, walkP2, walkP2II, walkBSII, again};
 
@@ -366,7 +367,7 @@ TEST_F(ZktWriter, WalkedStationKeepsSetsAndLeavesOutTheRoundItReadAgain) {
     EXPECT_EQ(m_lines.at(3).fields.at(4), "2122002");
     EXPECT_EQ(Observations(), (std::vector<std::string>{"r1001 0.0000", "r1002 45.0000", "l1002 225.0000",
                                                         "l1001 180.0000", "r1002 45.0001"}));
-    // Without a re-measurement number the station is one of radial shots.
+    // Without a reading taken again or a set beyond the first, the station is one of radial shots.
     Write(ZKTVersionT::Version2, ZKT::SelectionT::CodeOnly, {{station, {roundBS, roundP2}}});
     EXPECT_EQ(Observations(), (std::vector<std::string>{"r9001 0.0005", "r9002 45.0005"}));
 }

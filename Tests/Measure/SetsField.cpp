@@ -52,17 +52,17 @@ struct WalkT {
     std::vector<MRV::ObservationT> walked;
 };
 
-WalkT ReadWalk() {
+/// The walks' readings of the last station, past its first round of `round` readings.
+WalkT ReadWalk(std::size_t round = TargetCount) {
     WalkT walk;
     const std::vector<StoredSetupT> stations = ReadJob();
     if (stations.empty()) {
         ADD_FAILURE() << "no station in the job";
         return walk;
     }
-    for (const MRV::ObservationT& observation : stations.back().observations) {
-        if (observation.result.GetRemeasNo() == 0) {
-            continue;
-        }
+    const std::vector<MRV::ObservationT>& observations = stations.back().observations;
+    for (std::size_t index = round; index < observations.size(); ++index) {
+        const MRV::ObservationT& observation = observations[index];
         walk.walked.push_back(observation);
         const int face = observation.reading.GetV() < GEO::Pi ? 1 : 2;
         walk.latest[{observation.result.GetSetsNumber(), face, observation.result.GetForsightNo()}] = observation;
@@ -72,9 +72,21 @@ WalkT ReadWalk() {
 
 class SetsField : public FieldTest {
 protected:
+    /// Set 1 in the face of the first round takes its place, as the round did with no re-measurement number;
+    /// everything else is observed for the first time, and carries none either.
+    static void ExpectFirstRoundMeasuredAgain(const WalkT& walk, int roundFace) {
+        for (const MRV::ObservationT& observation : walk.walked) {
+            const MRV::DbMRVMeasurementResultAccessorC& result = observation.result;
+            const int face = observation.reading.GetV() < GEO::Pi ? 1 : 2;
+            const bool again = result.GetSetsNumber() == 1 && face == roundFace;
+            EXPECT_EQ(result.GetMeasStatus(), again ? MRV::MeasureStatusT::Remeasured : MRV::MeasureStatusT::Observed);
+            EXPECT_EQ(result.GetRemeasNo(), 0);
+        }
+    }
+
     /// Sets up station ST1 in the class (its item on the class page) and the station's type, stores its first round
-    /// and goes on to the hub.
-    void SetUpStation(int classItem, int stationType) {
+    /// in that face, the back sight oriented to 0 there, and goes on to the hub.
+    void SetUpStation(int classItem, int stationType, int roundFace = 1) {
         std::ostringstream script;
         script << "station 1000.000 2000.000 51.550\njob sets\n"
                << "instrument collimation " << Collimation << "\ninstrument index " << Index << "\n";
@@ -83,7 +95,7 @@ protected:
         }
         script << "start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class " << classItem << "\nchoose Type "
                << stationType << "\nkey F1\n"
-               << "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\n"
+               << "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\nface " << roundFace << "\n"
                << OrientOnBackSight << "expect \"Point BS stored\"\n";
         for (int k = 1; k < TargetCount; ++k) {
             script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
@@ -137,7 +149,8 @@ protected:
     }
 
     /// Reduced directions and zenith sums of every target in every set against the scene; faces in the set's order.
-    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets) {
+    /// The circle reads 0 on the back sight in the face of the first round.
+    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets, int roundFace = 1) {
         const double shift = GEO::Pi / sets;
         for (int set = 1; set <= sets; ++set) {
             SCOPED_TRACE(set);
@@ -154,7 +167,8 @@ protected:
             }
             // The circle is turned between sets: the back sight reads the set's shift, within the collimation.
             const double backSightI = walk.latest.at({set, 1, 1}).reading.GetHz();
-            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift)), 2.5 * Collimation);
+            const double roundOffset = roundFace == 2 ? GEO::Pi : 0.0;
+            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift + roundOffset)), 2.5 * Collimation);
             for (int k = 1; k <= TargetCount; ++k) {
                 const double zenithSum =
                     walk.latest.at({set, 1, k}).reading.GetV() + walk.latest.at({set, 2, k}).reading.GetV();
@@ -191,13 +205,7 @@ TEST_P(EveryWalk, StoresEveryObservationUnderItsSetFaceAndTarget) {
     const WalkT walk = ReadWalk();
     ExpectSetsAsTheSceneLies(walk, c.sets);
     ASSERT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * TargetCount * c.sets));
-    for (const MRV::ObservationT& observation : walk.walked) {
-        const MRV::DbMRVMeasurementResultAccessorC& result = observation.result;
-        const bool firstRound = result.GetSetsNumber() == 1 && observation.reading.GetV() < GEO::Pi;
-        // Set 1 in face I takes the place of the first round; everything else is new.
-        EXPECT_EQ(result.GetMeasStatus(), firstRound ? MRV::MeasureStatusT::Remeasured : MRV::MeasureStatusT::Observed);
-        EXPECT_EQ(result.GetRemeasNo(), 1);
-    }
+    ExpectFirstRoundMeasuredAgain(walk, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, EveryWalk,
@@ -638,6 +646,144 @@ TEST_F(SetsField, StoringWithoutADistanceAsksForOneFirst) {
     const std::size_t stored = ReadWalk().walked.size();
     Do("key F2\nkey F3\nexpect \"Point P1 stored\"");
     EXPECT_EQ(ReadWalk().walked.size(), stored + 1);
+}
+
+} // namespace
+
+namespace {
+
+class ARoundInFaceII : public SetsField, public testing::WithParamInterface<int> {};
+
+// The first round taken in face II: the circle reads 0 on the back sight in face II, 180° in face I. The walk turns to
+// each target from the round's readings in the face it measures in, so automatic aiming finds every prism, and it
+// orients each set on that circle whichever method it walks by.
+TEST_P(ARoundInFaceII, IsWalkedOnTheCircleItWasTakenOn) {
+    const int method = GetParam();
+    SetUpStation(1, 1, 2);
+    ToSettings();
+    Start(1, method);
+    WalkAll(method);
+    EXPECT_THAT(Screen(), testing::Not(HasSubstr("Automatic aiming found no prism.")));
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2, 2);
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
+    // Set 1 in face II takes the place of the round.
+    ExpectFirstRoundMeasuredAgain(walk, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, ARoundInFaceII, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Method" + std::to_string(info.param); });
+
+// Walks of one set and of all, one after the other: a reading observed for the first time carries no re-measurement
+// number, nor one that takes the place of the first round's; each walk that takes readings again has a number of its
+// own.
+TEST_F(SetsField, EachWalkThatMeasuresAgainHasANumberOfItsOwn) {
+    SetUpStation(1, 1);
+    for (int walk = 0; walk < 2; ++walk) {
+        ToSettings();
+        Start(3, 1);
+        EXPECT_THAT(WalkOn(1), HasSubstr("The set is measured."));
+        Do("answer ok");
+    }
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+
+    const std::vector<MRV::ObservationT> walked = ReadWalk().walked;
+    ASSERT_EQ(walked.size(), static_cast<std::size_t>(2 * TargetCount * 4));
+    // The readings from..to of the walks that have that status and number.
+    const auto count = [&](int from, int to, MRV::MeasureStatusT status, int remeasNo) {
+        return std::count_if(walked.begin() + from, walked.begin() + to, [&](const MRV::ObservationT& each) {
+            return each.result.GetMeasStatus() == status && each.result.GetRemeasNo() == remeasNo;
+        });
+    };
+    constexpr int SetSize = 2 * TargetCount;
+    using S = MRV::MeasureStatusT;
+    // Set 2 for the first time; set 2 again; then set 1, face I again and face II for the first time, and set 2 again.
+    EXPECT_EQ(count(0, SetSize, S::Observed, 0), SetSize);
+    EXPECT_EQ(count(SetSize, 2 * SetSize, S::Remeasured, 2), SetSize);
+    EXPECT_EQ(count(2 * SetSize, 3 * SetSize, S::Remeasured, 0), TargetCount);
+    EXPECT_EQ(count(2 * SetSize, 3 * SetSize, S::Observed, 0), TargetCount);
+    EXPECT_EQ(count(3 * SetSize, 4 * SetSize, S::Remeasured, 3), SetSize);
+}
+
+/// A method of the walk, and after how many readings of it the observer turns the telescope over.
+struct FaceChangeT {
+    int method;
+    int readings;
+};
+
+class AFaceChangedPartWay : public SetsField, public testing::WithParamInterface<FaceChangeT> {};
+
+// The walk keeps to the face that its place in the set asks for, whatever the observer did with the telescope: it
+// turns back there, and goes on with the target it was at.
+TEST_P(AFaceChangedPartWay, LeavesNoTargetWithoutAFace) {
+    const FaceChangeT c = GetParam();
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, c.method);
+    for (int reading = 0; reading < c.readings; ++reading) {
+        if (c.method == 3) {
+            Do("aim " + Value("Point ID"));
+        }
+        Do("key F1");
+        if (IsBoxOpen()) {
+            Do("answer yes");
+        }
+    }
+    const std::size_t before = ReadWalk().walked.size();
+    const std::string target = Value("Point ID");
+    Do(Screen().find("Face I\n") != std::string::npos ? "face 2" : "face 1");
+    WalkAll(c.method);
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
+    // The next reading was the target's that the walk stood at.
+    ASSERT_GT(walk.walked.size(), before);
+    EXPECT_EQ(walk.walked[before].pointId, StringC::FromUtf8(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AFaceChangedPartWay,
+                         testing::Values(FaceChangeT{2, 5}, FaceChangeT{2, 9}, FaceChangeT{3, 5}),
+                         [](const testing::TestParamInfo<FaceChangeT>& info) {
+                             return "Method" + std::to_string(info.param.method) + "After" +
+                                    std::to_string(info.param.readings);
+                         });
+
+// Zenith angles alone in three V sets: the station has no Hz set, and every V set is walked. With an index error of
+// 35" every set's zenith sums read 360°01'10", so their totals agree to the second.
+TEST_F(SetsField, AStationOfZenithAnglesAloneWalksEachOfItsThreeVSets) {
+    std::ostringstream script;
+    script << "station 1000.000 2000.000 51.550\njob zenith\ninstrument index 35\n";
+    for (const TargetT& target : Targets) {
+        script << "target " << target.id << " " << target.at.x << " " << target.at.y << " " << target.at.h << "\n";
+    }
+    script << "start 17387\nkey ESC\nset Class yes\nkey F1\nchoose Class 7\nchoose Measure 4\nchoose \"V sets\" 3\n"
+           << "key F1\nset \"Station ID\" ST1\nset \"Instrument height\" 1.550\n"
+           << OrientOnBackSight << "expect \"Point BS stored\"\n";
+    for (int k = 1; k < TargetCount; ++k) {
+        script << "aim " << Targets[k].id << "\nset \"Point ID\" " << Targets[k].id << "\nkey F1\n";
+    }
+    script << "key F5\nexpect \"Station and targets\"";
+    Do(script.str());
+    ToSettings();
+    Do("expect \"Take V: Yes\"");
+    Start(1, 1);
+    WalkAll(1);
+    const WalkT walk = ReadWalk();
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(3 * 2 * TargetCount));
+    for (int set = 1; set <= 3; ++set) {
+        for (int k = 1; k <= TargetCount; ++k) {
+            SCOPED_TRACE(testing::Message() << "set " << set << " " << Targets[k - 1].id);
+            ASSERT_EQ(walk.latest.count({set, 1, k}), 1U);
+            ASSERT_EQ(walk.latest.count({set, 2, k}), 1U);
+            const double zenithSum =
+                walk.latest.at({set, 1, k}).reading.GetV() + walk.latest.at({set, 2, k}).reading.GetV();
+            EXPECT_NEAR(std::abs(SecondsApart(zenithSum, 0.0)), 70.0, 1.5);
+        }
+    }
+    Do("expect \"== Set checks\"");
+    EXPECT_THAT(Screen(), testing::ContainsRegex("V totals *: *60 *0 *OK"));
 }
 
 } // namespace

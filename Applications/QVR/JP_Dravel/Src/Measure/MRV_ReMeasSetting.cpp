@@ -6,9 +6,6 @@
 namespace MRV {
 namespace {
 
-/// The placeholder zenith angle that tells ConvertToFace a direction of face I.
-constexpr double FaceIZenith = 0.1;
-
 bool IsYes(const GUI::ComboLineCtrlC& list) { return list.GetListValue().GetSelected() == ReMeasSettingDialogC::Yes; }
 
 /// A list that says yes can be changed; one that says no is left out of this set.
@@ -57,6 +54,21 @@ void ZeroUnmeasured(SetsModelC& model) {
 }
 
 } // namespace
+
+double BackSightDirection(SetsModelC& model, int set, FaceT face) {
+    double hz = model.GetOrientAngle();
+    if (set > 0) {
+        hz += set * model.GetBackSightAngle();
+    } else if (const ReMeasSetT chosen = model.GetRemeasSet(); chosen != ReMeasSetT::AllSets) {
+        hz += (static_cast<int>(chosen) - static_cast<int>(ReMeasSetT::Set1)) * model.GetBackSightAngle();
+    }
+    const unsigned short at = model.vecPoints_GetPosition();
+    model.vecPoints_Reset(false);
+    double v = model.vecPoints_GetVOrigin();
+    model.vecPoints_SetPosition(at);
+    RMZ::ConvertToFace(face, hz, v);
+    return hz;
+}
 
 ReMeasSettingDialogC::ReMeasSettingDialogC(SetsModelC* model)
     : m_setListConnection(this, methodToParam(&ReMeasSettingDialogC::OnControlChanged)) {
@@ -222,7 +234,9 @@ void ReMeasSettingDialogC::OnDialogAccepted() {
 
 // ---------------------------------------------------------------------------------------------------------------------
 
-ReMeasSettingControllerC::ReMeasSettingControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) {
+ReMeasSettingControllerC::ReMeasSettingControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) { Init(model); }
+
+void ReMeasSettingControllerC::Init(SetsModelC* model) {
     m_page = AddDialog(1, std::make_unique<ReMeasSettingDialogC>(model));
     GUI::ControllerC::SetModel(model);
     SetActiveDialog(1);
@@ -298,14 +312,7 @@ void ReMeasSettingControllerC::OnMeasurementDone(bool error) {
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
-    const ReMeasSetT chosen = model->GetRemeasSet();
-    double hz = model->GetOrientAngle();
-    if (chosen != ReMeasSetT::AllSets) {
-        hz += (static_cast<int>(chosen) - static_cast<int>(ReMeasSetT::Set1)) * model->GetBackSightAngle();
-    }
-    double v = FaceIZenith;
-    RMZ::ConvertToFace(RMZ::GetCurrentFace(), hz, v);
-    SetOrientation(hz, reading);
+    SetOrientation(BackSightDirection(*model, 0, RMZ::GetCurrentFace()), reading);
     CloseController(Exit::Forward);
 }
 

@@ -7,6 +7,11 @@
 
 namespace MRV {
 
+/// The circle's reading on the back sight as set `set` (0-based) begins, in `face`; for 0, as the chosen set begins
+/// (RemeasSet). The sets' circles are the first round's, turned by BackSightAngle from one set to the next, and the
+/// round's back sight may have been taken in either face: its zenith angle tells which.
+double BackSightDirection(SetsModelC& model, int set, FaceT face);
+
 /// What is measured again: all sets or one, the method, and for one set whether its directions, zenith angles and
 /// distances are taken again. Each showing starts from the configuration.
 class ReMeasSettingDialogC : public GUI::StandardDialogC, public OBS::CommandC, public GUI::ModelHandlerC {
@@ -42,6 +47,8 @@ private:
 class ReMeasSettingControllerC : public GUI::ControllerC, public MeasurementC {
 public:
     ReMeasSettingControllerC(GUI::AppBaseC* application, SetsModelC* model);
+    /// The page, the model, the guard before each measurement and the keys; run once, by the constructor.
+    void Init(SetsModelC* model);
 
     void OnActivate() override;
     void OnClose(int exitCode) override;

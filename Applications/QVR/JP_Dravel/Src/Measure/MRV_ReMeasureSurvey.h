@@ -59,10 +59,16 @@ public:
     /// The first target, a while after activation; in RemeasMode 1 it also measures it. False when it could not.
     virtual bool StartAutomatically();
 
+    /// Orients the station on the back sight at the target cursor: its direction is `hz` (radians), read with
+    /// `reading`. False while the instrument is busy, or when it refuses.
+    bool SetOrientation(double hz, const MSR::MeasDataC& reading);
+
 protected:
     ObservationTagT DescribeObservation() const override;
 
 private:
+    using ZltT = SDI::QVRMeasDataC::ZLTModeEnumT;
+
     /// What NextTarget and its kin tell OnMeasurementDone.
     enum class NextT { GoOn = 0, Stopped = 1, NextSetBackSight = 2, Finished = 3 };
     /// What FinishSet decided.
@@ -85,6 +91,14 @@ private:
         bool distances = false;
     };
 
+    static bool InFaceI();
+    /// The face that a reading was taken in.
+    static FaceT FaceOf(const MSR::MeasDataC& reading);
+    /// The step that turns the telescope into that face.
+    static Step TurnTo(FaceT face);
+    /// The direction as it reads in that face.
+    static void ToFace(FaceT face, double& hz, double& v);
+
     SetsModelC* GetSetsModel() const;
     SurveyDialogC* GetTargetPage() const;
     bool CheckDesignatedFace();
@@ -94,8 +108,6 @@ private:
     int RowSet() const;
     /// Where target k looks in set n (radians), in face I.
     void Direction(int set, double& hz, double& v) const;
-    /// The orientation of the set n, or for n 0 of the set that this walk starts with.
-    double OrientationOf(int set) const;
     bool TwoShotsAB() const;
     bool TwoShotsAB9() const;
     bool TwoShots8(bool faceI) const;
@@ -110,6 +122,9 @@ private:
     /// A resumed walk of all sets: to the back sight of the set that it stopped before.
     void Resume(short set);
 
+    /// Orients the circle for set `set` on the back sight just read; on success the next record is stored again.
+    bool OrientOnBackSight(short set, const MSR::MeasDataC& reading);
+
     NextT NextTarget();
     /// What a step from the back sight or a target in between leads to.
     enum class WalkT { Finished, SetClosed, On };
@@ -122,6 +137,10 @@ private:
     void NextClass8TargetPositioned(double& hz, double& v, RMZ::MeasProgramC& program);
     SetEndT FinishSet();
     NextT SetComplete();
+
+    /// Whether an observation of the target under the cursor, tagged so and matching an earlier reading, stands in
+    /// for the first round's reading: set 1, in the face of the round, which no walk has taken again since.
+    bool TakesFirstRoundsPlace(const ObservationTagT& tag, bool faceI);
 
     void ShowAimingError();
     void ToggleTypedDistance();

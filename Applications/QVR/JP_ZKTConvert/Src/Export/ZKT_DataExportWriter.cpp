@@ -243,8 +243,11 @@ void FileWriterC::WriteShotsSetup(const SetupT& setup, const std::vector<RecordT
 }
 
 bool IsWalkedStation(const std::vector<RecordT>& records) {
-    return std::any_of(records.begin(), records.end(),
-                       [](const RecordT& record) { return record.remeasureNumber > 0; });
+    return std::any_of(records.begin(), records.end(), [](const RecordT& record) {
+        // A walk reads a set beyond the first, or the first again; radial shots are of set 9.
+        return record.status == MRV::MeasureStatusT::Remeasured || record.remeasureNumber > 0 ||
+               (record.setNumber > MRV::SetNumber::First && record.setNumber < MRV::SetNumber::HalfSet);
+    });
 }
 
 std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records) {
@@ -252,18 +255,29 @@ std::vector<RecordT> WalkedRecords(const std::vector<RecordT>& records) {
         const int set = record.setNumber == 0 ? MRV::SetNumber::First : record.setNumber;
         return std::make_tuple(record.targetNumber, record.reading.GetFace(), set);
     };
+    // The walk marks the reading that takes the place of the first round's as re-measured with the number 0. A job
+    // walked before that mark was kept gives each of its readings the walk's number: there the first of them on the
+    // round's target, face and set takes the round's place.
+    const bool marked = std::any_of(records.begin(), records.end(), [](const RecordT& record) {
+        return record.status == MRV::MeasureStatusT::Remeasured && record.remeasureNumber == 0;
+    });
     std::vector<RecordT> kept = records;
     std::vector<bool> left(records.size(), false);
     for (std::size_t walk = 0; walk < kept.size(); ++walk) {
-        RecordT& reading = kept[walk];
-        if (reading.remeasureNumber == 0) {
+        const RecordT& stored = records[walk];
+        const bool takesRoundsPlace =
+            marked ? stored.status == MRV::MeasureStatusT::Remeasured && stored.remeasureNumber == 0
+                   : stored.remeasureNumber != 0;
+        if (!takesRoundsPlace) {
             continue;
         }
         for (std::size_t round = 0; round < walk; ++round) {
-            if (!left[round] && kept[round].remeasureNumber == 0 && key(kept[round]) == key(reading)) {
+            const RecordT& first = records[round];
+            if (!left[round] && first.status == MRV::MeasureStatusT::Observed && first.remeasureNumber == 0 &&
+                key(first) == key(stored)) {
                 left[round] = true;
-                // A walk of earlier days marked the reading that took the round's place as re-measured.
-                reading.status = MRV::MeasureStatusT::Observed;
+                // In the file it is the first observation of its target, face and set.
+                kept[walk].status = MRV::MeasureStatusT::Observed;
                 break;
             }
         }
