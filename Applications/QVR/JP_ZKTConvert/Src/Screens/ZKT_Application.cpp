@@ -17,6 +17,8 @@ ZKTConvertApplicationC::ZKTConvertApplicationC() {
     SetApplicationId(ApplicationId);
 }
 
+ZKTConvertApplicationC::~ZKTConvertApplicationC() = default;
+
 void ZKTConvertApplicationC::OnActiveControllerClosed(int /*id*/, int /*exitCode*/) { CloseApplication(Cancelled); }
 
 namespace {

@@ -11,6 +11,8 @@ public:
     static constexpr int ExportController = 1;
 
     ZKTConvertApplicationC();
+    /// The model and the controller go with the host's references and its list of controllers, not with this.
+    ~ZKTConvertApplicationC() override;
 
     void OnActiveControllerClosed(int id, int exitCode) override;
 };

@@ -45,7 +45,10 @@ std::unique_ptr<GUI::CtrlConnectionC> Connect(OBS::SubjectC* subject, boost::fun
 /// Pads a label to where the value column starts.
 constexpr const wchar_t* LabelGap = L"           ";
 
-constexpr int FileTypeLine = 6;
+/// The ids of the parameter page's lines.
+namespace Line {
+enum : int { Job = 1, Version = 3, Option = 4, FileName = 5, FileType = 6 };
+}
 /// The kind of file, as its name ends.
 constexpr const wchar_t* FileExtension = L".ZKT";
 /// Where the job list keeps a controller of its own.
@@ -57,18 +60,22 @@ DataExportDialogC::DataExportDialogC(ConfigModelC* config) {
     SetModel(config);
     SetTitle(Text::ParametersTitle);
     m_job = AddCtrl(std::make_unique<HFX::JobComboBoxC>());
+    m_job->SetId(Line::Job);
     m_job->SetLabel(Text::Job);
     m_version = AddCtrl(std::make_unique<GUI::ComboLineCtrlC>(GUI::LineKindT::List, Text::Version));
+    m_version->SetId(Line::Version);
     m_version->GetListValue().AddItem(Text::Version1, static_cast<int>(ZKTVersionT::Version1));
     m_version->GetListValue().AddItem(Text::Version2, static_cast<int>(ZKTVersionT::Version2));
     m_version->GetListValue().SetSelected(static_cast<int>(ZKTVersionT::Version2));
     m_option = AddCtrl(std::make_unique<GUI::ComboLineCtrlC>(GUI::LineKindT::List, Text::Option));
+    m_option->SetId(Line::Option);
     m_device = AddCtrl(std::make_unique<HFX::DeviceCtrlC>());
     m_device->SetLabel(Text::Device);
     m_device->SetDevice(HFX::AppSystemInfoC::GetCurrentDevice());
     m_fileName = AddCtrl(std::make_unique<GUI::ComboLineCtrlC>(GUI::LineKindT::Text, Text::FileName));
+    m_fileName->SetId(Line::FileName);
     m_fileType = AddCtrl(HFX::CtrlFactoryC::Instance().CreateCtrl(HFX::CtrlKindT::FileType));
-    m_fileType->SetId(FileTypeLine);
+    m_fileType->SetId(Line::FileType);
     m_fileType->SetModel(new HFX::FileModelC);
     m_fileType->GetInputValue().SetText(FileExtension);
     AddCtrl(std::make_unique<GUI::TextCtrlC>(Text::ParametersHint))->SetFont(GUI::FontT::Small);
