@@ -27,8 +27,9 @@ public:
     void OnPageChanged(int page, int previous) override;
 };
 
-/// Each tab is built when it is made and again each time it is shown.
-class ViewAveHzDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+/// Each tab is built when it is made and again each time it is shown. A copy shows the lines of the tab it was made
+/// from.
+class ViewAveHzDialogC : public ViewLinesPageC {
 public:
     explicit ViewAveHzDialogC(SetsModelC* model);
 
@@ -37,7 +38,7 @@ public:
     static StringC FormatOutput(const StringC& left, const StringC& right) { return MRV::FormatOutput(left, right); }
 };
 
-class ViewAveVDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewAveVDialogC : public ViewLinesPageC {
 public:
     explicit ViewAveVDialogC(SetsModelC* model);
 
@@ -46,7 +47,7 @@ public:
     static StringC FormatOutput(const StringC& left, const StringC& right) { return MRV::FormatOutput(left, right); }
 };
 
-class ViewAveSDDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewAveSDDialogC : public ViewLinesPageC {
 public:
     explicit ViewAveSDDialogC(SetsModelC* model);
 

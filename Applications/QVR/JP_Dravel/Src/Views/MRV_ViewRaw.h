@@ -42,8 +42,8 @@ private:
 };
 
 /// Layout 1 lists each reading by face, set and target ("R2005"); layout 2 by face and target ("R005"), with the
-/// target's name on its first line. Each time the tab is shown it starts in layout 1.
-class ViewRawHzDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+/// target's name on its first line. Each time the tab is shown it starts in layout 1; a copy keeps the layout shown.
+class ViewRawHzDialogC : public ViewLinesPageC {
 public:
     static constexpr short BySet = 1;
     static constexpr short ByTarget = 2;
@@ -59,7 +59,7 @@ private:
     short m_variant = BySet;
 };
 
-class ViewRawVDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewRawVDialogC : public ViewLinesPageC {
 public:
     explicit ViewRawVDialogC(SetsModelC* model);
 
@@ -68,7 +68,7 @@ public:
     static StringC FormatOutput(const StringC& left, const StringC& right) { return MRV::FormatOutput(left, right); }
 };
 
-class ViewRawSDDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewRawSDDialogC : public ViewLinesPageC {
 public:
     explicit ViewRawSDDialogC(SetsModelC* model);
 
