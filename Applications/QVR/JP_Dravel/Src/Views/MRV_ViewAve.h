@@ -2,13 +2,14 @@
 
 #include "GUI_Controller.h"
 #include "MRV_ViewText.h"
+#include "OBS_Observer.h"
 
 // Controller 18: the selected station's readings reduced and averaged, on the tabs Hz, V and SD. F1 goes back to the
 // measured-data view (Exit::Forward), F4 to the raw view (Exit::OtherView). It stores nothing.
 
 namespace MRV {
 
-class ViewAveControllerC : public GUI::ControllerC {
+class ViewAveControllerC : public OBS::CommandC, public GUI::ControllerC {
 public:
     /// The model stays the application's; the host makes whoever adds the controller its owner.
     ViewAveControllerC(SetsApplicationC* parent, SetsModelC* model);

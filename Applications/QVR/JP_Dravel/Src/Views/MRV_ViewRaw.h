@@ -2,6 +2,7 @@
 
 #include "GUI_Controller.h"
 #include "MRV_ViewText.h"
+#include "OBS_Observer.h"
 
 // Controller 17: the selected station's readings one by one, on the tabs Hz (in two layouts, switched by F5), V and
 // SD. F1 goes back to the measured-data view (Exit::Forward), Esc to the direction view (Exit::Backward), F4 to the
@@ -11,7 +12,7 @@ namespace MRV {
 
 class ViewRawHzDialogC;
 
-class ViewRawControllerC : public GUI::ControllerC {
+class ViewRawControllerC : public OBS::CommandC, public GUI::ControllerC {
 public:
     /// The model stays the application's; the host makes whoever adds the controller its owner.
     ViewRawControllerC(SetsApplicationC* parent, SetsModelC* model);
