@@ -534,6 +534,8 @@ StationSummaryT SummaryOf(const std::vector<StaInfo>& stations, int index) {
     };
 }
 
+// The host's page owns its lines and has no copy of its own: the copy starts as a new page and takes the lines below.
+// NOLINTNEXTLINE(bugprone-copy-constructor-init)
 ViewLinesPageC::ViewLinesPageC(const ViewLinesPageC& other) : GUI::StandardDialogC(), GUI::ModelHandlerC(other) {
     static_cast<GUI::BaseDialogC&>(*this) = other;
     CopyLines(other);
