@@ -263,6 +263,71 @@ TEST_F(ViewPagesTest, TheBackSightListTakesUpToFiveForeSights) {
     EXPECT_EQ(assigned.GetTable(), list.GetTable());
 }
 
+/// The texts and ids of a page's lines.
+std::vector<std::pair<std::wstring, int>> LinesOf(const GUI::StandardDialogC& page) {
+    std::vector<std::pair<std::wstring, int>> lines;
+    for (const GUI::CtrlC* line : page.GetCtrls()) {
+        const auto* text = dynamic_cast<const GUI::TextCtrlC*>(line);
+        lines.emplace_back(text != nullptr ? text->GetText().GetWide() : L"?", line->GetId());
+    }
+    return lines;
+}
+
+TEST_F(ViewPagesTest, ACopyOfAnAveragedOrRawTabShowsTheSameLinesAsLinesOfItsOwn) {
+    UTL::RefPtrC<MRV::ConfigModelC> config(new MRV::ConfigModelC);
+    UTL::RefPtrC<MRV::SetsModelC> model(new MRV::SetsModelC(config.Get()));
+    MRV::StaInfo station;
+    station.StationID = L"ST1";
+    station.MeasClass = MRV::MeasureClassT::Class1;
+    station.MeasMode = MRV::MeasureModeT::HzVDistance;
+    station.nHzSets = 1;
+    station.nVSets = 1;
+    station.nSDSets = 1;
+    station.ForsightPtNum = 2;
+    model->Stations = {station};
+    model->SelectedStation = 0;
+    // One set on back sight A and target B, 90°00'20" to its right: 20" in face I, 20" in face II.
+    model->Rows = {Row(L"A", 1, 1, FaceI, Dms(0, 0, 10), Dms(88, 58, 3), 123.456),
+                   Row(L"B", 2, 1, FaceI, Dms(90, 0, 30), Dms(90, 30, 6)),
+                   Row(L"B", 2, 1, FaceII, Dms(270, 0, 35), Dms(269, 30, 6)),
+                   Row(L"A", 1, 1, FaceII, Dms(180, 0, 15), Dms(271, 2, 9))};
+
+    MRV::ViewRawHzDialogC raw(model.Get());
+    raw.SetId(1);
+    raw.BuildDialog(MRV::ViewRawHzDialogC::ByTarget);
+    const auto byTarget = LinesOf(raw);
+    ASSERT_EQ(byTarget.size(), 4U);
+    EXPECT_EQ(byTarget[1].first.substr(0, 9), L"R002  B  ");
+    MRV::ViewRawHzDialogC copy(raw);
+    EXPECT_EQ(LinesOf(copy), byTarget);
+    EXPECT_NE(copy.GetCtrls().front(), raw.GetCtrls().front());
+    EXPECT_EQ(copy.GetVariant(), MRV::ViewRawHzDialogC::ByTarget);
+    EXPECT_EQ(copy.GetId(), 1);
+    EXPECT_EQ(copy.GetModel(), model.Get());
+    // The copy's lines are its own: the other layout on the original leaves them as they were.
+    raw.BuildDialog(MRV::ViewRawHzDialogC::BySet);
+    EXPECT_NE(LinesOf(raw), byTarget);
+    EXPECT_EQ(LinesOf(copy), byTarget);
+
+    // An assignment takes the other tab's lines and model and keeps the place of the tab assigned to.
+    MRV::ViewAveHzDialogC means(model.Get());
+    EXPECT_EQ(LinesOf(means), (std::vector<std::pair<std::wstring, int>>{
+                                  {L"001 A                   0°00'00\"", 0},
+                                  {L"002 B                  90°00'20\"", 0},
+                              }));
+    UTL::RefPtrC<MRV::SetsModelC> other(new MRV::SetsModelC(config.Get()));
+    MRV::ViewAveHzDialogC assigned(other.Get());
+    assigned.SetId(3);
+    EXPECT_TRUE(assigned.GetCtrls().empty());
+    assigned = means;
+    EXPECT_EQ(LinesOf(assigned), LinesOf(means));
+    EXPECT_EQ(assigned.GetId(), 3);
+    EXPECT_EQ(assigned.GetModel(), model.Get());
+    const auto& self = assigned;
+    assigned = self;
+    EXPECT_EQ(LinesOf(assigned), LinesOf(means));
+}
+
 TEST_F(ViewPagesTest, EachViewClosesWithTheCodeThatLeadsOnFromIt) {
     StoreStation(L"ST1", 2, TwoSets());
     constexpr auto Esc = std::nullopt;

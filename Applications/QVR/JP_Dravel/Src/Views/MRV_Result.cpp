@@ -93,7 +93,7 @@ void ResultControllerC::StartRun(DistMeasureT run) {
     CloseController(Exit::Branch);
 }
 
-ResultDialogC::ResultDialogC(SetsModelC* model, GUI::ControllerC* controller) : m_controller(controller) {
+ResultDialogC::ResultDialogC(SetsModelC* model, GUI::ControllerC* controller) : m_Controller(controller) {
     AttachModel(*this, model);
     SetTitle(Text::SetChecksTitle);
 }
@@ -113,8 +113,8 @@ bool ResultDialogC::OnDialogKey(int key) {
     }
     if (Ask(Text::DiscardUnfinished) == GUI::Answer::Yes) {
         GUI::StandardDialogC::OnDialogKey(key);
-        if (m_controller != nullptr) {
-            m_controller->CloseController(Exit::Backward);
+        if (m_Controller != nullptr) {
+            m_Controller->CloseController(Exit::Backward);
         }
     }
     return false;

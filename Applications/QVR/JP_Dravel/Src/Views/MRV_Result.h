@@ -77,7 +77,7 @@ private:
     GUI::TextCtrlC* m_OneSetLine = nullptr;
     GUI::TextCtrlC* m_SDHalfSetLine = nullptr;
     GUI::TextCtrlC* m_SDSetLine = nullptr;
-    GUI::ControllerC* m_controller;
+    GUI::ControllerC* m_Controller;
 };
 
 } // namespace MRV

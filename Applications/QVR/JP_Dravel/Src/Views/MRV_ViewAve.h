@@ -2,13 +2,14 @@
 
 #include "GUI_Controller.h"
 #include "MRV_ViewText.h"
+#include "OBS_Observer.h"
 
 // Controller 18: the selected station's readings reduced and averaged, on the tabs Hz, V and SD. F1 goes back to the
 // measured-data view (Exit::Forward), F4 to the raw view (Exit::OtherView). It stores nothing.
 
 namespace MRV {
 
-class ViewAveControllerC : public GUI::ControllerC {
+class ViewAveControllerC : public OBS::CommandC, public GUI::ControllerC {
 public:
     /// The model stays the application's; the host makes whoever adds the controller its owner.
     ViewAveControllerC(SetsApplicationC* parent, SetsModelC* model);
@@ -27,8 +28,9 @@ public:
     void OnPageChanged(int page, int previous) override;
 };
 
-/// Each tab is built when it is made and again each time it is shown.
-class ViewAveHzDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+/// Each tab is built when it is made and again each time it is shown. A copy shows the lines of the tab it was made
+/// from.
+class ViewAveHzDialogC : public ViewLinesPageC {
 public:
     explicit ViewAveHzDialogC(SetsModelC* model);
 
@@ -37,7 +39,7 @@ public:
     static StringC FormatOutput(const StringC& left, const StringC& right) { return MRV::FormatOutput(left, right); }
 };
 
-class ViewAveVDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewAveVDialogC : public ViewLinesPageC {
 public:
     explicit ViewAveVDialogC(SetsModelC* model);
 
@@ -46,7 +48,7 @@ public:
     static StringC FormatOutput(const StringC& left, const StringC& right) { return MRV::FormatOutput(left, right); }
 };
 
-class ViewAveSDDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewAveSDDialogC : public ViewLinesPageC {
 public:
     explicit ViewAveSDDialogC(SetsModelC* model);
 

@@ -2,6 +2,7 @@
 
 #include "GUI_Controller.h"
 #include "MRV_ViewText.h"
+#include "OBS_Observer.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@
 
 namespace MRV {
 
-class ViewDirInfoControllerC : public GUI::ControllerC {
+class ViewDirInfoControllerC : public OBS::CommandC, public GUI::ControllerC {
 public:
     /// The model stays the application's; the host makes whoever adds the controller its owner.
     ViewDirInfoControllerC(SetsApplicationC* parent, SetsModelC* model);

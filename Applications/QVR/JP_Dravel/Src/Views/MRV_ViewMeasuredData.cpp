@@ -29,9 +29,8 @@ ViewDataControllerC::ViewDataControllerC(SetsApplicationC* /*parent*/, SetsModel
 void ViewDataControllerC::OnF1Pressed() { CloseController(Exit::Forward); }
 
 ViewMeasuredDataDialogC::ViewMeasuredDataDialogC(SetsModelC* model, GUI::ControllerC* controller)
-    : JobConnection([this](int event, int parameter) { OnJobChanged(event, parameter); }),
-      StationConnection([this](int event, int parameter) { OnStationChanged(event, parameter); }),
-      Controller(controller) {
+    : JobConnection(this, methodToParam(&ViewMeasuredDataDialogC::OnJobChanged)),
+      StationConnection(this, methodToParam(&ViewMeasuredDataDialogC::OnStationChanged)), Controller(controller) {
     AttachModel(*this, model);
     if (auto* sets = GetSetsModel()) {
         HFX::JobDatabaseC job;

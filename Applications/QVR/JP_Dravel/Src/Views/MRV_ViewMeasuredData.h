@@ -3,6 +3,7 @@
 #include "GUI_Controller.h"
 #include "HFX_Controls.h"
 #include "MRV_ViewText.h"
+#include "OBS_Observer.h"
 
 // Controller 7, the way into the stored observations: choose a job and one of its stations, see its summary, and go on
 // with F1 (Exit::Forward) to the direction view. Choosing a station selects it in the model and loads its rows, which
@@ -19,7 +20,7 @@ public:
     void OnF1Pressed() override;
 };
 
-class ViewMeasuredDataDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewMeasuredDataDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC, public OBS::CommandC {
 public:
     /// Starts on the current job. `controller` gets F1.
     ViewMeasuredDataDialogC(SetsModelC* model, GUI::ControllerC* controller);

@@ -2,6 +2,7 @@
 
 #include "GUI_Controller.h"
 #include "MRV_ViewText.h"
+#include "OBS_Observer.h"
 
 // Controller 17: the selected station's readings one by one, on the tabs Hz (in two layouts, switched by F5), V and
 // SD. F1 goes back to the measured-data view (Exit::Forward), Esc to the direction view (Exit::Backward), F4 to the
@@ -11,7 +12,7 @@ namespace MRV {
 
 class ViewRawHzDialogC;
 
-class ViewRawControllerC : public GUI::ControllerC {
+class ViewRawControllerC : public OBS::CommandC, public GUI::ControllerC {
 public:
     /// The model stays the application's; the host makes whoever adds the controller its owner.
     ViewRawControllerC(SetsApplicationC* parent, SetsModelC* model);
@@ -42,8 +43,8 @@ private:
 };
 
 /// Layout 1 lists each reading by face, set and target ("R2005"); layout 2 by face and target ("R005"), with the
-/// target's name on its first line. Each time the tab is shown it starts in layout 1.
-class ViewRawHzDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+/// target's name on its first line. Each time the tab is shown it starts in layout 1; a copy keeps the layout shown.
+class ViewRawHzDialogC : public ViewLinesPageC {
 public:
     static constexpr short BySet = 1;
     static constexpr short ByTarget = 2;
@@ -59,7 +60,7 @@ private:
     short m_variant = BySet;
 };
 
-class ViewRawVDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewRawVDialogC : public ViewLinesPageC {
 public:
     explicit ViewRawVDialogC(SetsModelC* model);
 
@@ -68,7 +69,7 @@ public:
     static StringC FormatOutput(const StringC& left, const StringC& right) { return MRV::FormatOutput(left, right); }
 };
 
-class ViewRawSDDialogC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+class ViewRawSDDialogC : public ViewLinesPageC {
 public:
     explicit ViewRawSDDialogC(SetsModelC* model);
 

@@ -534,4 +534,35 @@ StationSummaryT SummaryOf(const std::vector<StaInfo>& stations, int index) {
     };
 }
 
+// The host's page owns its lines and has no copy of its own: the copy starts as a new page and takes the lines below.
+// NOLINTNEXTLINE(bugprone-copy-constructor-init)
+ViewLinesPageC::ViewLinesPageC(const ViewLinesPageC& other) : GUI::StandardDialogC(), GUI::ModelHandlerC(other) {
+    static_cast<GUI::BaseDialogC&>(*this) = other;
+    CopyLines(other);
+}
+
+ViewLinesPageC& ViewLinesPageC::operator=(const ViewLinesPageC& other) {
+    if (this != &other) {
+        const int id = GetId();
+        static_cast<GUI::BaseDialogC&>(*this) = other;
+        SetId(id);
+        GUI::ModelHandlerC::operator=(other);
+        CopyLines(other);
+    }
+    return *this;
+}
+
+void ViewLinesPageC::CopyLines(const ViewLinesPageC& other) {
+    RemoveAllCtrls();
+    for (const GUI::CtrlC* line : other.GetCtrls()) {
+        // These pages hold nothing but the text lines that ShowLines adds.
+        if (const auto* text = dynamic_cast<const GUI::TextCtrlC*>(line)) {
+            GUI::TextCtrlC* copy = AddText(*this, text->GetText(), text->GetId());
+            copy->SetFont(GUI::FontT::Fixed);
+            copy->SetEditMode(text->GetEditMode());
+            copy->SetInactive(text->IsInactive());
+        }
+    }
+}
+
 } // namespace MRV

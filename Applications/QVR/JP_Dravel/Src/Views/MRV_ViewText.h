@@ -131,4 +131,21 @@ void ShowLines(GUI::StandardDialogC& page, const GUI::ModelHandlerC& handler, Ma
     }
 }
 
+/// What the averaged and raw tabs share: a page of plain text lines made from the model. A copy is a page of its own,
+/// on no screen and of no controller yet, with the title, id and model of the page it was made from and lines of its
+/// own with the same texts and ids. An assignment gives a page the other's title, model and lines, and leaves it where
+/// it stands: its owner, its id and whether it is on the screen.
+class ViewLinesPageC : public GUI::StandardDialogC, public GUI::ModelHandlerC {
+public:
+    ViewLinesPageC(const ViewLinesPageC& other);
+    ViewLinesPageC& operator=(const ViewLinesPageC& other);
+    ~ViewLinesPageC() override = default;
+
+protected:
+    ViewLinesPageC() = default;
+
+private:
+    void CopyLines(const ViewLinesPageC& other);
+};
+
 } // namespace MRV
