@@ -49,7 +49,7 @@ void HalfDistDialogC::OnDialogClosed(int reason) {
 HalfDistControllerC::HalfDistControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) { Init(model); }
 
 void HalfDistControllerC::Init(SetsModelC* model) {
-    m_page = AddDialog(1, std::make_unique<HalfDistDialogC>(model));
+    m_HalfDistPage = AddDialog(1, std::make_unique<HalfDistDialogC>(model));
     Verify(GUI::ControllerC::SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
     SetActiveDialog(1);
     MeasurementC::SetModel(model);
@@ -59,7 +59,7 @@ void HalfDistControllerC::Init(SetsModelC* model) {
 }
 
 HalfDistControllerC::~HalfDistControllerC() {
-    m_page = nullptr;
+    m_HalfDistPage = nullptr;
     SetsModelC* model = dynamic_cast<SetsModelC*>(GetModel());
     if (m_observers && model != nullptr) {
         model->SetMeasClass(m_observers->measureClass);
@@ -93,7 +93,7 @@ void HalfDistControllerC::OnF1Pressed() {
         return;
     }
     model->SetRemeasureFlag(false);
-    m_page->OnDialogAccepted();
+    m_HalfDistPage->OnDialogAccepted();
     MSR::FacadeC settings;
     settings.Read();
     const bool turns =

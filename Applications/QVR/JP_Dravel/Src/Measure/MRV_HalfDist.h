@@ -81,7 +81,7 @@ private:
     /// on from that direction and the back sight's zenith angle as face I reads it.
     void SetOrientation(double hz, const MSR::MeasDataC& reading);
 
-    HalfDistDialogC* m_page = nullptr;
+    HalfDistDialogC* m_HalfDistPage = nullptr;
     std::optional<ObserverSettingsT> m_observers;
 };
 

@@ -31,7 +31,7 @@ FaceT OtherFace(FaceT face) { return face == FaceT::FaceI ? FaceT::FaceII : Face
 
 HalfSurveyControllerC::HalfSurveyControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model)
     : ShotSurveyControllerC(model, std::make_unique<MRVHalfSurveyDialogC>(model, this)),
-      m_timerConnection([this](int, int) { OnTimer(); }) {
+      m_TimerConnection([this](int, int) { OnTimer(); }) {
     using GUI::Key;
     SetKeys(*this, {{Key::F1, Text::KeyMeasure},
                     {Key::F2, Text::KeyDistance},
@@ -39,12 +39,12 @@ HalfSurveyControllerC::HalfSurveyControllerC(GUI::AppBaseC* /*application*/, Set
                     {Key::ShiftF2, Text::KeyDeleteLast},
                     {Key::ShiftF3, Text::KeyTypeDistance},
                     {Key::ShiftF5}});
-    m_timerConnection.Attach(m_timer.GetSubject());
+    m_TimerConnection.Attach(m_Timer.GetSubject());
 }
 
 HalfSurveyControllerC::~HalfSurveyControllerC() {
-    m_timer.Stop();
-    m_timerConnection.Detach();
+    m_Timer.Stop();
+    m_TimerConnection.Detach();
 }
 
 bool HalfSurveyControllerC::IsRLRun() const { return GetSetsModel()->GetDistMeas() == DistMeasureT::RLSetRun; }
@@ -90,8 +90,8 @@ void HalfSurveyControllerC::StartRun() {
     SetsModelC* model = GetSetsModel();
     Reset();
     m_runOpen = true;
-    m_waitingForStart = true;
-    m_tickCount = 0;
+    m_WaitingForStart = true;
+    m_TickCount = 0;
     if (model != nullptr) {
         model->SetFirstHalfSet(true);
         model->vecPoints_Reset(false);
@@ -118,26 +118,26 @@ void HalfSurveyControllerC::StartRun() {
     if (model != nullptr) {
         model->SetSurveyDlgFirst(true);
     }
-    m_newPointPending = true;
-    m_backSightRecorded = false;
-    m_measureRequested = false;
-    m_redoPending = false;
+    m_NewPointPending = true;
+    m_BackSightRecorded = false;
+    m_MeasureRequested = false;
+    m_RedoPending = false;
     m_saveRefused = false;
     m_tookBack = false;
     m_stored.clear();
     GUI::ControllerC::OnActivate();
     RefreshKeys();
-    m_timer.Start(ClearIdMs, ClearIdMs);
+    m_Timer.Start(ClearIdMs, ClearIdMs);
 }
 
 void HalfSurveyControllerC::OnTick() {
     MeasurementC::OnTick();
-    if (!m_waitingForStart) {
+    if (!m_WaitingForStart) {
         return;
     }
-    ++m_tickCount;
-    if (m_tickCount > StartAfterTicks) {
-        m_waitingForStart = false;
+    ++m_TickCount;
+    if (m_TickCount > StartAfterTicks) {
+        m_WaitingForStart = false;
         StartAutomatically();
     }
 }
@@ -145,16 +145,16 @@ void HalfSurveyControllerC::OnTick() {
 bool HalfSurveyControllerC::StartAutomatically() { return true; }
 
 void HalfSurveyControllerC::OnTimer() {
-    m_timer.Stop();
+    m_Timer.Stop();
     SurveyDialogC* page = GetTargetPage();
     page->ShowTarget(StringC(), page->GetTargetHeight(), StringC());
 }
 
 void HalfSurveyControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
-    m_timer.Stop();
+    m_Timer.Stop();
     m_runOpen = false;
-    m_waitingForStart = false;
+    m_WaitingForStart = false;
     if (model != nullptr) {
         const bool rlRun = IsRLRun();
         if (exitCode == Exit::Backward && rlRun) {
@@ -191,7 +191,7 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
 
 void HalfSurveyControllerC::Finish() {
     SetsModelC* model = GetSetsModel();
-    if (m_measureRequested || model == nullptr) {
+    if (m_MeasureRequested || model == nullptr) {
         return;
     }
     if (const auto lacking = TargetLackingAFace()) {
@@ -212,7 +212,7 @@ void HalfSurveyControllerC::Finish() {
         return;
     }
     StoreForsightPtNum();
-    m_newPointPending = false;
+    m_NewPointPending = false;
     if (IsRLRun()) {
         CloseController(Exit::Forward);
         return;
@@ -305,7 +305,7 @@ void HalfSurveyControllerC::TakeTarget(bool add, bool fromRecordKey, bool keepsD
         model->SetPointId(model->vecPoints_GetId());
     }
     model->vecPoints_SetZlt(settings.GetZltState());
-    m_newPointPending = false;
+    m_NewPointPending = false;
     model->vecPoints_SetManualInputFlag(model->GetManualDistFlag());
     model->vecPoints_SetInputDist(model->GetManualDistFlag() ? page->GetDistance() : 0.0);
 }
@@ -331,7 +331,7 @@ void HalfSurveyControllerC::PresentTarget() {
 
 void HalfSurveyControllerC::WaitForTarget() {
     HFX::WaitUntilIdle(StopMeasurement());
-    m_newPointPending = true;
+    m_NewPointPending = true;
 }
 
 // Keys ----------------------------------------------------------------------------------------------------------------
@@ -363,10 +363,10 @@ void HalfSurveyControllerC::OnF1Pressed() {
     RMZ::MeasProgramC program;
     if (model->GetZltError()) {
         model->SetZltError(false);
-        if (!m_newPointPending && InFirstRound()) {
+        if (!m_NewPointPending && InFirstRound()) {
             TakeTarget(false, false, false);
         }
-        m_measureRequested = true;
+        m_MeasureRequested = true;
         if (!ToTargetsFace(true)) {
             if (backSightDistance || !model->vecPoints_IsAtBegin()) {
                 AddShotsFor(program, CurrentFace());
@@ -377,11 +377,11 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
-    m_measureRequested = true;
-    if (!m_newPointPending && InFirstRound()) {
+    m_MeasureRequested = true;
+    if (!m_NewPointPending && InFirstRound()) {
         TakeTarget(false, false, false);
     }
-    if (m_newPointPending) {
+    if (m_NewPointPending) {
         TakeTarget(true, false, false);
     }
     if (ToTargetsFace(true)) {
@@ -435,16 +435,16 @@ void HalfSurveyControllerC::OnF3Pressed() {
         return;
     }
     model->SetPressDistFlag(false);
-    m_measureRequested = true;
+    m_MeasureRequested = true;
     if (model->GetZltError()) {
         RecordAfterAimingError(model->GetMeasType() == MeasureTypeT::Manual);
         ShowSurveyPage();
         return;
     }
-    if (!m_newPointPending && InFirstRound()) {
+    if (!m_NewPointPending && InFirstRound()) {
         TakeTarget(false, true, measured);
     }
-    if (m_newPointPending) {
+    if (m_NewPointPending) {
         TakeTarget(true, true, measured);
     }
     if (ToTargetsFace(false)) {
@@ -455,13 +455,13 @@ void HalfSurveyControllerC::OnF3Pressed() {
         if (!InFirstRound()) {
             return;
         }
-        if (m_backSightRecorded || !onBackSight) {
+        if (m_BackSightRecorded || !onBackSight) {
             RunInPlace({Step::Record});
             return;
         }
         // The back sight's angles alone: the instrument turns to the orientation, which the record then sets.
         model->SetOrientationFlag(true);
-        m_backSightRecorded = true;
+        m_BackSightRecorded = true;
         RunProgram({Step::FaceI, Step::Record}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
         return;
     }
@@ -488,7 +488,7 @@ bool HalfSurveyControllerC::ToTargetsFace(bool withShots) {
     } else {
         // The observer aims and measures there by key; nothing is being stored meanwhile.
         program.AddStep(Step::Wait);
-        m_measureRequested = false;
+        m_MeasureRequested = false;
     }
     RunInPlace(program);
     return true;
@@ -505,8 +505,8 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
     if (model == nullptr) {
         return;
     }
-    if (m_redoPending) {
-        m_redoPending = false;
+    if (m_RedoPending) {
+        m_RedoPending = false;
         return;
     }
     if (!model->GetAllDistFlag()) {
@@ -639,7 +639,7 @@ void HalfSurveyControllerC::NextFaceInPlace() {
 
 short HalfSurveyControllerC::PendingTargetNo() const {
     const SetsModelC* model = GetSetsModel();
-    return static_cast<short>((m_newPointPending ? model->vecPoints_size() : model->vecPoints_GetPosition()) + 1);
+    return static_cast<short>((m_NewPointPending ? model->vecPoints_size() : model->vecPoints_GetPosition()) + 1);
 }
 
 std::vector<FaceT> HalfSurveyControllerC::StoredFaces(short targetNo) const {
@@ -678,13 +678,13 @@ std::optional<std::size_t> HalfSurveyControllerC::TargetLackingAFace() const {
 
 void HalfSurveyControllerC::ForgetUnstoredTarget() {
     SetsModelC* model = GetSetsModel();
-    if (m_newPointPending || model->vecPoints_IsAtBegin() || !StoredFaces(PendingTargetNo()).empty()) {
+    if (m_NewPointPending || model->vecPoints_IsAtBegin() || !StoredFaces(PendingTargetNo()).empty()) {
         return;
     }
     // What stands on the page stays there, to be measured once it is right.
     model->vecPoints_Delete();
     model->vecPoints_Reset(true);
-    m_newPointPending = true;
+    m_NewPointPending = true;
 }
 
 // Storing and deleting ------------------------------------------------------------------------------------------------
@@ -722,8 +722,8 @@ bool HalfSurveyControllerC::SaveMeasurement() {
         const MSR::MeasDataC again = FetchReading();
         if (std::abs(model->GetSd1() - again.GetSlopeDistance()) >= model->GetdSDHalfSetTol() &&
             Ask(Text::MeasureAgain) == GUI::Answer::Yes) {
-            m_redoPending = true;
-            m_measureRequested = false;
+            m_RedoPending = true;
+            m_MeasureRequested = false;
             LockInstrument(true);
             return true;
         }
@@ -776,7 +776,7 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     const StringC pointId = model->GetPointId();
     if (!MeasurementC::SaveMeasurement()) {
         LockInstrument(true);
-        m_measureRequested = false;
+        m_MeasureRequested = false;
         m_saveRefused = true;
         return false;
     }
@@ -789,7 +789,7 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     if (!IsRLRun() || bothFaces) {
         RunInPlace({Step::NextPointId, Step::ClearDistance});
     }
-    m_measureRequested = false;
+    m_MeasureRequested = false;
     if (model->GetManualDistFlag()) {
         model->SetManualDistFlag(false);
         SurveyDialogC* page = GetTargetPage();
@@ -821,11 +821,11 @@ void HalfSurveyControllerC::DeleteLast() {
         const StringC code = model->vecPoints_GetComment();
         model->vecPoints_Delete();
         model->vecPoints_Reset(true);
-        m_newPointPending = true;
+        m_NewPointPending = true;
         GetTargetPage()->ShowTarget(id, height, code);
     } else {
         // The other face of an RL set is measured again where it was.
-        m_newPointPending = false;
+        m_NewPointPending = false;
         PresentTarget();
     }
     // The run stands where it stood before that reading: in the face the reading was taken in.

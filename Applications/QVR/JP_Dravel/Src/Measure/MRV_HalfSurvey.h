@@ -113,19 +113,19 @@ private:
     /// Puts the target under the cursor on the page and into the instrument's settings.
     void PresentTarget();
 
-    GUI::TimerC m_timer;
-    GUI::CtrlConnectionC m_timerConnection;
+    GUI::TimerC m_Timer;
+    GUI::CtrlConnectionC m_TimerConnection;
     /// From the run's first activation to its close.
     bool m_runOpen = false;
-    bool m_waitingForStart = false;
-    short m_tickCount = 0;
+    bool m_WaitingForStart = false;
+    short m_TickCount = 0;
     /// The record-only program on the first target has been started, and orients the station.
-    bool m_backSightRecorded = false;
+    bool m_BackSightRecorded = false;
     /// The last record step was refused: the observer has been told why.
     bool m_saveRefused = false;
-    bool m_newPointPending = true;
-    bool m_measureRequested = false;
-    bool m_redoPending = false;
+    bool m_NewPointPending = true;
+    bool m_MeasureRequested = false;
+    bool m_RedoPending = false;
     /// An RL-set run takes back one observation only.
     bool m_tookBack = false;
     ObservationTagT m_tag;

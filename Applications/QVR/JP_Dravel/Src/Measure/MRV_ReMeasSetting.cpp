@@ -71,7 +71,7 @@ double BackSightDirection(SetsModelC& model, int set, FaceT face) {
 }
 
 ReMeasSettingDialogC::ReMeasSettingDialogC(SetsModelC* model)
-    : m_setListConnection(this, methodToParam(&ReMeasSettingDialogC::OnControlChanged)) {
+    : m_SetListConnection(this, methodToParam(&ReMeasSettingDialogC::OnControlChanged)) {
     SetModel(model);
     SetTitle(Text::MeasureSetsTitle);
 }
@@ -86,7 +86,7 @@ void ReMeasSettingDialogC::OnDialogActivated() {
 }
 
 void ReMeasSettingDialogC::OnDialogClosed(int reason) {
-    m_setListConnection.Detach();
+    m_SetListConnection.Detach();
     StandardDialogC::OnDialogClosed(reason);
 }
 
@@ -97,11 +97,11 @@ void ReMeasSettingDialogC::BuildPage() {
     if (model == nullptr) {
         return;
     }
-    m_setListConnection.Detach();
+    m_SetListConnection.Detach();
     RemoveAllCtrls();
     using S = ReMeasSetT;
-    m_setList = AddLine(*this, GUI::LineKindT::List, Text::SetChoice, 1);
-    GUI::ListValueC& sets = m_setList->GetListValue();
+    m_SetList = AddLine(*this, GUI::LineKindT::List, Text::SetChoice, 1);
+    GUI::ListValueC& sets = m_SetList->GetListValue();
     sets.AddItem(Text::AllSets, static_cast<int>(S::AllSets));
     const int hzSets = model->GetnHzSets();
     if (model->GetMeasClass() == MeasureClassT::HalfSet) {
@@ -116,11 +116,11 @@ void ReMeasSettingDialogC::BuildPage() {
         }
     }
     sets.SetSelected(static_cast<int>(S::AllSets));
-    m_setListConnection.Attach(m_setList->GetChangeSubject());
+    m_SetListConnection.Attach(m_SetList->GetChangeSubject());
 
     // Without a motor the observer turns the instrument: only the manual method is left.
-    m_modeList = AddLine(*this, GUI::LineKindT::List, Text::Method, 2);
-    GUI::ListValueC& modes = m_modeList->GetListValue();
+    m_ModeList = AddLine(*this, GUI::LineKindT::List, Text::Method, 2);
+    GUI::ListValueC& modes = m_ModeList->GetListValue();
     if (model->GetConfigModel()->InstrumentFlag) {
         modes.AddItem(Text::TypeAutomatic, static_cast<int>(MeasureTypeT::Automatic));
         modes.AddItem(Text::TypeGuided, static_cast<int>(MeasureTypeT::Guided));
@@ -128,40 +128,40 @@ void ReMeasSettingDialogC::BuildPage() {
     modes.AddItem(Text::TypeManual, static_cast<int>(MeasureTypeT::Manual));
     modes.SetSelected(static_cast<int>(model->GetMeasType()));
 
-    m_hzInclude = AddInclude(*this, Text::IncludeHz, 3);
-    m_vInclude = AddInclude(*this, Text::IncludeV, 4);
-    m_sdInclude = AddInclude(*this, Text::IncludeDistance, 5);
+    m_HzIncludeList = AddInclude(*this, Text::IncludeHz, 3);
+    m_VIncludeList = AddInclude(*this, Text::IncludeV, 4);
+    m_SDIncludeList = AddInclude(*this, Text::IncludeDistance, 5);
     if (model->GetMeasClass() == MeasureClassT::HalfSet) {
         const IncludeT measured = MeasuredBy(model->GetMeasMode());
-        ShowInclude(*m_hzInclude, measured.hz, false);
-        ShowInclude(*m_vInclude, measured.v, false);
-        ShowInclude(*m_sdInclude, measured.sd, false);
+        ShowInclude(*m_HzIncludeList, measured.hz, false);
+        ShowInclude(*m_VIncludeList, measured.v, false);
+        ShowInclude(*m_SDIncludeList, measured.sd, false);
         return;
     }
     ZeroUnmeasured(*model);
-    ShowInclude(*m_hzInclude, model->GetnHzSets() != 0, false);
-    ShowInclude(*m_vInclude, model->GetnVSets() != 0, false);
-    ShowInclude(*m_sdInclude, model->GetnSDSets() != 0, false);
+    ShowInclude(*m_HzIncludeList, model->GetnHzSets() != 0, false);
+    ShowInclude(*m_VIncludeList, model->GetnVSets() != 0, false);
+    ShowInclude(*m_SDIncludeList, model->GetnSDSets() != 0, false);
 }
 
 void ReMeasSettingDialogC::ShowByMode(SetsModelC& model, bool editable) {
     const IncludeT measured = MeasuredBy(model.GetMeasMode());
-    ShowInclude(*m_hzInclude, measured.hz, editable);
-    ShowInclude(*m_vInclude, measured.v, editable);
-    ShowInclude(*m_sdInclude, measured.sd, editable);
+    ShowInclude(*m_HzIncludeList, measured.hz, editable);
+    ShowInclude(*m_VIncludeList, measured.v, editable);
+    ShowInclude(*m_SDIncludeList, measured.sd, editable);
 }
 
 void ReMeasSettingDialogC::OnControlChanged(int event, int /*parameter*/) {
     SetsModelC* model = GetSetsModel();
-    if (event != GUI::LineEvent::Chosen || m_setList == nullptr || model == nullptr) {
+    if (event != GUI::LineEvent::Chosen || m_SetList == nullptr || model == nullptr) {
         return;
     }
-    const int chosen = m_setList->GetListValue().GetSelected() - 1;
+    const int chosen = m_SetList->GetListValue().GetSelected() - 1;
     if (model->GetMeasClass() == MeasureClassT::HalfSet) {
         ShowByMode(*model, true);
         // A half set of directions alone may still take its distances again.
-        m_sdInclude->SetInactive(model->GetMeasMode() == MeasureModeT::HzV ||
-                                 model->GetMeasMode() == MeasureModeT::VOnly);
+        m_SDIncludeList->SetInactive(model->GetMeasMode() == MeasureModeT::HzV ||
+                                     model->GetMeasMode() == MeasureModeT::VOnly);
         return;
     }
     ZeroUnmeasured(*model);
@@ -172,24 +172,24 @@ void ReMeasSettingDialogC::OnControlChanged(int event, int /*parameter*/) {
     switch (chosen) {
     case 0:
         // All sets are measured as configured: nothing to choose.
-        m_hzInclude->SetInactive(true);
-        m_vInclude->SetInactive(true);
-        m_sdInclude->SetInactive(true);
+        m_HzIncludeList->SetInactive(true);
+        m_VIncludeList->SetInactive(true);
+        m_SDIncludeList->SetInactive(true);
         break;
     case 1:
-        ShowInclude(*m_hzInclude, hzSets != 0);
-        ShowInclude(*m_vInclude, vSets != 0);
-        ShowInclude(*m_sdInclude, sdSets != 0);
+        ShowInclude(*m_HzIncludeList, hzSets != 0);
+        ShowInclude(*m_VIncludeList, vSets != 0);
+        ShowInclude(*m_SDIncludeList, sdSets != 0);
         break;
     case 2:
-        ShowInclude(*m_hzInclude, hzSets != 0);
-        ShowInclude(*m_vInclude, vSets == 2 || vSets == 3);
-        ShowInclude(*m_sdInclude, false);
+        ShowInclude(*m_HzIncludeList, hzSets != 0);
+        ShowInclude(*m_VIncludeList, vSets == 2 || vSets == 3);
+        ShowInclude(*m_SDIncludeList, false);
         break;
     case 3:
-        ShowInclude(*m_hzInclude, hzSets != 0);
-        ShowInclude(*m_vInclude, vSets == 3);
-        ShowInclude(*m_sdInclude, false);
+        ShowInclude(*m_HzIncludeList, hzSets != 0);
+        ShowInclude(*m_VIncludeList, vSets == 3);
+        ShowInclude(*m_SDIncludeList, false);
         break;
     default:
         break;
@@ -198,12 +198,12 @@ void ReMeasSettingDialogC::OnControlChanged(int event, int /*parameter*/) {
 
 void ReMeasSettingDialogC::OnDialogAccepted() {
     SetsModelC* model = GetSetsModel();
-    if (model == nullptr || m_setList == nullptr) {
+    if (model == nullptr || m_SetList == nullptr) {
         return;
     }
-    model->SetRemeasSet(static_cast<ReMeasSetT>(m_setList->GetListValue().GetSelected()));
+    model->SetRemeasSet(static_cast<ReMeasSetT>(m_SetList->GetListValue().GetSelected()));
     model->SetRemeasMode(model->GetConfigModel()->InstrumentFlag
-                             ? static_cast<MeasureTypeT>(m_modeList->GetListValue().GetSelected())
+                             ? static_cast<MeasureTypeT>(m_ModeList->GetListValue().GetSelected())
                              : MeasureTypeT::Manual);
     const unsigned short count = model->vecSets_size();
     model->vecSets_Reset(false);
@@ -214,7 +214,7 @@ void ReMeasSettingDialogC::OnDialogAccepted() {
         model->vecSets_SetSDInclude(measured.sd);
         return;
     }
-    const int chosen = m_setList->GetListValue().GetSelected() - 1;
+    const int chosen = m_SetList->GetListValue().GetSelected() - 1;
     if (chosen == 0) {
         const int vSets = model->GetnVSets();
         for (unsigned short set = 0; set < count; ++set) {
@@ -225,9 +225,9 @@ void ReMeasSettingDialogC::OnDialogAccepted() {
         }
     } else if (chosen >= 1 && chosen <= count) {
         model->vecSets_SetPosition(static_cast<unsigned short>(chosen - 1));
-        model->vecSets_SetHzInclude(IsYes(*m_hzInclude));
-        model->vecSets_SetVInclude(IsYes(*m_vInclude));
-        model->vecSets_SetSDInclude(IsYes(*m_sdInclude));
+        model->vecSets_SetHzInclude(IsYes(*m_HzIncludeList));
+        model->vecSets_SetVInclude(IsYes(*m_VIncludeList));
+        model->vecSets_SetSDInclude(IsYes(*m_SDIncludeList));
     }
     model->vecSets_Reset(false);
 }
@@ -237,7 +237,7 @@ void ReMeasSettingDialogC::OnDialogAccepted() {
 ReMeasSettingControllerC::ReMeasSettingControllerC(GUI::AppBaseC* /*application*/, SetsModelC* model) { Init(model); }
 
 void ReMeasSettingControllerC::Init(SetsModelC* model) {
-    m_page = AddDialog(1, std::make_unique<ReMeasSettingDialogC>(model));
+    m_SettingsPage = AddDialog(1, std::make_unique<ReMeasSettingDialogC>(model));
     GUI::ControllerC::SetModel(model);
     SetActiveDialog(1);
     MeasurementC::SetModel(model);
@@ -286,7 +286,7 @@ void ReMeasSettingControllerC::OnF1Pressed() {
     Tell(Text::SightBackSight, GUI::MessageTypeT::Question);
     model->SetRemeasureFlag(true);
     model->SetDistMeas(DistMeasureT::Sets);
-    m_page->OnDialogAccepted();
+    m_SettingsPage->OnDialogAccepted();
     const ReMeasSetT chosen = model->GetRemeasSet();
     if (model->GetExitMeasFlag() && chosen != ReMeasSetT::AllSets) {
         // A single set after a stop is a re-measurement of its own.

@@ -34,12 +34,12 @@ private:
     void ShowByMode(SetsModelC& model, bool editable);
     SetsModelC* GetSetsModel() const;
 
-    GUI::CtrlConnectionC m_setListConnection;
-    GUI::ComboLineCtrlC* m_setList = nullptr;
-    GUI::ComboLineCtrlC* m_modeList = nullptr;
-    GUI::ComboLineCtrlC* m_hzInclude = nullptr;
-    GUI::ComboLineCtrlC* m_vInclude = nullptr;
-    GUI::ComboLineCtrlC* m_sdInclude = nullptr;
+    GUI::CtrlConnectionC m_SetListConnection;
+    GUI::ComboLineCtrlC* m_SetList = nullptr;
+    GUI::ComboLineCtrlC* m_ModeList = nullptr;
+    GUI::ComboLineCtrlC* m_HzIncludeList = nullptr;
+    GUI::ComboLineCtrlC* m_VIncludeList = nullptr;
+    GUI::ComboLineCtrlC* m_SDIncludeList = nullptr;
 };
 
 /// Controller 15: F1 takes the choice over, turns to the back sight in the face the chosen set starts in, orients the
@@ -63,7 +63,7 @@ public:
 private:
     SetsModelC* GetSetsModel() const;
 
-    ReMeasSettingDialogC* m_page = nullptr;
+    ReMeasSettingDialogC* m_SettingsPage = nullptr;
 };
 
 } // namespace MRV

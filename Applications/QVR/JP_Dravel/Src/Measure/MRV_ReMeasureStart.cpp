@@ -112,9 +112,9 @@ void ReMeasSurveyControllerC::AddClassShots(RMZ::MeasProgramC& program, bool fac
 }
 
 void ReMeasSurveyControllerC::RunInside(const RMZ::MeasProgramC& program, double hz, double v) {
-    m_programRunning = true;
+    m_ProgramRunning = true;
     RunProgram(program, hz, v);
-    m_programRunning = false;
+    m_ProgramRunning = false;
 }
 
 bool ReMeasSurveyControllerC::IsTypedTarget() const { return GetSetsModel()->vecPoints_GetManualInputFlag(); }
@@ -178,7 +178,7 @@ void ReMeasSurveyControllerC::OnF1Pressed() {
         return;
     }
     if (GetActiveDialogId() == AtmospherePage) {
-        m_atmosphere->ApplyAtmosphere(false);
+        m_AtmospherePage->ApplyAtmosphere(false);
         SetActiveDialog(SurveyPage);
         RefreshKeys();
         return;
@@ -188,9 +188,9 @@ void ReMeasSurveyControllerC::OnF1Pressed() {
     }
     model->SetTwoshotsflag(false);
     model->SetPressDistFlag(false);
-    if (m_firstStart) {
+    if (m_FirstStart) {
         model->SetRemeasNum(1);
-        m_firstStart = false;
+        m_FirstStart = false;
     }
     const short resumeAt = model->GetCurrentSetsNum();
     const bool allSets = model->GetRemeasSet() == ReMeasSetT::AllSets;
@@ -256,7 +256,7 @@ void ReMeasSurveyControllerC::OnF1Pressed() {
         Resume(resumeAt);
         return;
     }
-    if (model->GetMeasuredSetNb() != 0 || !model->GetFirstHalfSet() || m_backSightRecorded || !atStart) {
+    if (model->GetMeasuredSetNb() != 0 || !model->GetFirstHalfSet() || m_BackSightRecorded || !atStart) {
         if (backSightDistance || !atStart) {
             AddShots(program, TwoShotsAB9());
         }
@@ -265,7 +265,7 @@ void ReMeasSurveyControllerC::OnF1Pressed() {
         return;
     }
     model->SetOrientationFlag(true);
-    m_backSightRecorded = true;
+    m_BackSightRecorded = true;
     RunInPlace({Step::Record});
 }
 
@@ -310,9 +310,9 @@ void ReMeasSurveyControllerC::OnF3Pressed() {
         }
         model->SetPressDistFlag(false);
     }
-    if (m_firstStart) {
+    if (m_FirstStart) {
         model->SetRemeasNum(1);
-        m_firstStart = false;
+        m_FirstStart = false;
     }
     const short resumeAt = model->GetCurrentSetsNum();
     const bool allSets = chosen == ReMeasSetT::AllSets;
@@ -339,9 +339,9 @@ void ReMeasSurveyControllerC::OnF3Pressed() {
         Resume(resumeAt);
         return;
     }
-    if (model->GetMeasuredSetNb() == 0 && model->GetFirstHalfSet() && !m_backSightRecorded && atStart) {
+    if (model->GetMeasuredSetNb() == 0 && model->GetFirstHalfSet() && !m_BackSightRecorded && atStart) {
         model->SetOrientationFlag(true);
-        m_backSightRecorded = true;
+        m_BackSightRecorded = true;
     }
     RunInPlace({Step::Record});
 }
@@ -352,13 +352,13 @@ bool ReMeasSurveyControllerC::StartAutomatically() {
         return false;
     }
     model->SetRemeasureFlag(true);
-    if (m_firstStart) {
+    if (m_FirstStart) {
         model->SetRemeasNum(1);
-        m_firstStart = false;
+        m_FirstStart = false;
     }
     model->vecPoints_Reset(false);
     PresentTarget(false);
-    if (!m_autoStart) {
+    if (!m_AutoStart) {
         return true;
     }
     if (model->vecPoints_GetZlt() != ZltT::On) {
@@ -375,13 +375,13 @@ bool ReMeasSurveyControllerC::StartAutomatically() {
             program.AddStep(Step::Record);
             RunInPlace(program);
         }
-    } else if (m_backSightRecorded || !atStart) {
+    } else if (m_BackSightRecorded || !atStart) {
         AddShots(program, TwoShotsAB());
         program.AddStep(Step::Record);
         RunInPlace(program);
     } else {
         model->SetOrientationFlag(true);
-        m_backSightRecorded = true;
+        m_BackSightRecorded = true;
         RunInPlace({Step::Record});
     }
     return true;
@@ -404,7 +404,7 @@ bool ReMeasSurveyControllerC::OnMeasStepResult(RMZ::StepStatusT status, Step ste
 }
 
 bool ReMeasSurveyControllerC::OnMeasEvent() {
-    if (m_programRunning) {
+    if (m_ProgramRunning) {
         GetPendingHandler(true, GUI::Key::F1).Run();
         return true;
     }
@@ -413,12 +413,12 @@ bool ReMeasSurveyControllerC::OnMeasEvent() {
 
 void ReMeasSurveyControllerC::OnTick() {
     MeasurementC::OnTick();
-    if (!m_waitingForStart) {
+    if (!m_WaitingForStart) {
         return;
     }
-    ++m_tickCount;
-    if (m_tickCount > StartTicks) {
-        m_waitingForStart = false;
+    ++m_TickCount;
+    if (m_TickCount > StartTicks) {
+        m_WaitingForStart = false;
         StartAutomatically();
     }
 }

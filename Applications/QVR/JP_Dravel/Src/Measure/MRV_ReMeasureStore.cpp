@@ -52,7 +52,7 @@ bool ReMeasSurveyControllerC::SaveMeasurement() {
         const MSR::MeasDataC again = FetchReading();
         if (std::abs(model->GetSd1() - again.GetSlopeDistance()) >= model->GetdSDHalfSetTol() &&
             Ask(Text::MeasureAgain) == GUI::Answer::Yes) {
-            m_redoPending = true;
+            m_RedoPending = true;
             LockInstrument(true);
             return true;
         }

@@ -13,9 +13,9 @@ ReMeasSurveyControllerC::ReMeasSurveyControllerC(GUI::AppBaseC* /*application*/,
     Verify(GUI::ControllerC::SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
     MeasurementC::SetModel(model);
     AddDialog(AimingErrorPage, std::make_unique<ZltErrorDialogC>(model));
-    m_atmosphere = AddDialog(AtmospherePage, std::make_unique<PpmChangeDialogC>(model));
+    m_AtmospherePage = AddDialog(AtmospherePage, std::make_unique<PpmChangeDialogC>(model));
     AddDialog(SetsDonePage, std::make_unique<MessageDialogC>(model));
-    m_screen = AddDialog(SurveyPage, std::make_unique<MRVReSurveyDialogC>(model, this));
+    m_SurveyScreen = AddDialog(SurveyPage, std::make_unique<MRVReSurveyDialogC>(model, this));
     SetActiveDialog(SurveyPage);
     using GUI::Key;
     SetKeys(*this, {{Key::F1, Text::KeyMeasure},
@@ -31,23 +31,23 @@ ReMeasSurveyControllerC::ReMeasSurveyControllerC(GUI::AppBaseC* /*application*/,
 }
 
 ReMeasSurveyControllerC::~ReMeasSurveyControllerC() {
-    m_screen = nullptr;
-    m_atmosphere = nullptr;
+    m_SurveyScreen = nullptr;
+    m_AtmospherePage = nullptr;
 }
 
 SetsModelC* ReMeasSurveyControllerC::GetSetsModel() const {
     return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
 }
 
-SurveyDialogC* ReMeasSurveyControllerC::GetTargetPage() const { return m_screen->GetSurveyPage(); }
+SurveyDialogC* ReMeasSurveyControllerC::GetTargetPage() const { return m_SurveyScreen->GetSurveyPage(); }
 
 // Activation and leaving ----------------------------------------------------------------------------------------------
 
 void ReMeasSurveyControllerC::OnActivate() {
     SetsModelC* model = GetSetsModel();
     Reset();
-    m_waitingForStart = true;
-    m_tickCount = 0;
+    m_WaitingForStart = true;
+    m_TickCount = 0;
     if (model != nullptr) {
         model->SetFirstHalfSet(true);
         model->vecPoints_Reset(false);
@@ -78,12 +78,12 @@ void ReMeasSurveyControllerC::OnActivate() {
         }
         model->SetManualDistFlag(false);
         model->SetSurveyDlgFirst(true);
-        m_autoStart = model->GetRemeasMode() == MeasureTypeT::Automatic;
+        m_AutoStart = model->GetRemeasMode() == MeasureTypeT::Automatic;
     }
-    m_backSightRecorded = false;
+    m_BackSightRecorded = false;
     m_stored.clear();
-    m_mapPageShown = ShowsMap(*m_screen);
-    m_redoPending = false;
+    m_MapPageShown = ShowsMap(*m_SurveyScreen);
+    m_RedoPending = false;
     // Each walk starts on the target, whatever page the last one ended on.
     SetActiveDialog(SurveyPage);
     GUI::ControllerC::OnActivate();
@@ -176,9 +176,9 @@ void ReMeasSurveyControllerC::RefreshKeys() {
         break;
     case SurveyPage:
         // The screen relabels on every change of tab, by F6 or by the host's own tab key.
-        m_mapPageShown = ShowsMap(*m_screen);
+        m_MapPageShown = ShowsMap(*m_SurveyScreen);
         // Only an observation of this walk can be taken back.
-        LabelSurveyKeys(*this, *m_screen, *model, GetState() == RMZ::StateT::Measuring,
+        LabelSurveyKeys(*this, *m_SurveyScreen, *model, GetState() == RMZ::StateT::Measuring,
                         model->GetrefLastMeasureMent().IsNull() ? std::nullopt
                                                                 : std::optional<StringC>(Text::KeyDeleteLast));
         break;
@@ -213,8 +213,8 @@ void ReMeasSurveyControllerC::OnF6Pressed() {
         Quits(Text::EndHere, Exit::End);
         return;
     }
-    ShowNextTab(*m_screen);
-    m_mapPageShown = ShowsMap(*m_screen);
+    ShowNextTab(*m_SurveyScreen);
+    m_MapPageShown = ShowsMap(*m_SurveyScreen);
     RefreshKeys();
 }
 
@@ -223,7 +223,7 @@ void ReMeasSurveyControllerC::OnSHF2Pressed() {
     if (model == nullptr) {
         return;
     }
-    if (m_screen->GetActivePage() + 1 == m_screen->GetPageCount()) {
+    if (m_SurveyScreen->GetActivePage() + 1 == m_SurveyScreen->GetPageCount()) {
         if (GetController(MapSettingControllerC::Id) == nullptr) {
             AddController(MapSettingControllerC::Id, std::make_unique<MapSettingControllerC>(this, model));
         }
@@ -235,13 +235,13 @@ void ReMeasSurveyControllerC::OnSHF2Pressed() {
 }
 
 void ReMeasSurveyControllerC::OnSHF3Pressed() {
-    if (!m_mapPageShown) {
+    if (!m_MapPageShown) {
         ToggleTypedDistance();
     }
 }
 
 void ReMeasSurveyControllerC::OnSHF4Pressed() {
-    if (!m_mapPageShown) {
+    if (!m_MapPageShown) {
         ToggleSlopeDistance();
     }
 }

@@ -151,16 +151,16 @@ private:
     void UndoRow(const StoredT& stored);
     bool Quits(const StringC& question, int exitCode);
 
-    bool m_programRunning = false;
-    bool m_waitingForStart = false;
-    short m_tickCount = 0;
-    MRVReSurveyDialogC* m_screen = nullptr;
-    PpmChangeDialogC* m_atmosphere = nullptr;
-    bool m_firstStart = true;
-    bool m_backSightRecorded = false;
-    bool m_autoStart = false;
-    bool m_mapPageShown = false;
-    bool m_redoPending = false;
+    bool m_ProgramRunning = false;
+    bool m_WaitingForStart = false;
+    short m_TickCount = 0;
+    MRVReSurveyDialogC* m_SurveyScreen = nullptr;
+    PpmChangeDialogC* m_AtmospherePage = nullptr;
+    bool m_FirstStart = true;
+    bool m_BackSightRecorded = false;
+    bool m_AutoStart = false;
+    bool m_MapPageShown = false;
+    bool m_RedoPending = false;
     PlannedT m_planned;
     std::vector<StoredT> m_stored;
 };

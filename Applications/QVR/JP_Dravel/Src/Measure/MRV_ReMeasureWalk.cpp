@@ -37,8 +37,8 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
-    if (m_redoPending) {
-        m_redoPending = false;
+    if (m_RedoPending) {
+        m_RedoPending = false;
         return;
     }
     if (!model->GetAllDistFlag()) {

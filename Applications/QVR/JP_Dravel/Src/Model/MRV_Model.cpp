@@ -26,7 +26,7 @@ auto* EntryAt(List& list, unsigned short cursor, const char* expression, UTL::So
 
 SetsModelDataC::~SetsModelDataC() = default;
 
-SetsModelC::SetsModelC(ConfigModelC* poConfigModel) : m_config(poConfigModel), m_data(new SetsModelDataC) {
+SetsModelC::SetsModelC(ConfigModelC* poConfigModel) : m_config(poConfigModel), m_Data(new SetsModelDataC) {
     if (poConfigModel == nullptr) {
         AssertionFailed("0 != poConfigModel");
         // Every accessor reads the configuration: a model of its own keeps the observation going.
@@ -38,7 +38,7 @@ SetsModelC::~SetsModelC() = default;
 
 SetsModelC& SetsModelC::operator=(const SetsModelC& other) {
     if (this != &other) {
-        *m_data = *other.m_data;
+        *m_Data = *other.m_Data;
     }
     return *this;
 }
@@ -78,22 +78,22 @@ void SetsModelC::clear_all_vec() {
 }
 
 void SetsModelC::vecSets_Add() {
-    m_data->vecSets.push_back({true, true, true});
+    m_Data->vecSets.push_back({true, true, true});
     vecSets_Reset(true);
 }
 
 void SetsModelC::vecSets_Clear() {
-    m_data->vecSets.clear();
-    m_data->vecSetsPos = 0;
+    m_Data->vecSets.clear();
+    m_Data->vecSetsPos = 0;
 }
 
 void SetsModelC::vecPoints_Add() {
-    m_data->vecPoints.emplace_back();
+    m_Data->vecPoints.emplace_back();
     vecPoints_Reset(true);
 }
 
 void SetsModelC::vecPoints_Insert(int index, StringC id, double hr, StringC reflectorName) {
-    auto& points = m_data->vecPoints;
+    auto& points = m_Data->vecPoints;
     if (!Verify(index >= 0 && static_cast<std::size_t>(index) <= points.size(),
                 "index >= 0 && index <= vecPoints.size()")) {
         return;
@@ -106,8 +106,8 @@ void SetsModelC::vecPoints_Insert(int index, StringC id, double hr, StringC refl
 }
 
 void SetsModelC::vecPoints_Delete() {
-    auto& points = m_data->vecPoints;
-    unsigned short& cursor = m_data->vecPointsPos;
+    auto& points = m_Data->vecPoints;
+    unsigned short& cursor = m_Data->vecPointsPos;
     if (points.empty()) {
         return;
     }
@@ -121,51 +121,51 @@ void SetsModelC::vecPoints_Delete() {
 }
 
 void SetsModelC::vecPoints_Clear() {
-    m_data->vecPoints.clear();
-    m_data->vecPointsPos = 0;
+    m_Data->vecPoints.clear();
+    m_Data->vecPointsPos = 0;
 }
 
 void SetsModelC::DeleteVecSetsData(int nSet) {
     std::erase_if(Rows, [nSet](const MeasDataInfo& row) { return row.SetNumber == nSet; });
 }
 
-void SetsModelC::SetManualDist(double value) { m_data->ManualDist = std::fabs(value); }
+void SetsModelC::SetManualDist(double value) { m_Data->ManualDist = std::fabs(value); }
 
 // Cursors. Reset(true) on an empty list leaves 65535, as a cursor of 16 bits does: the field accessors refuse it.
 
-void SetsModelC::vecSets_Reset(bool toEnd) { m_data->vecSetsPos = toEnd ? LastOf(m_data->vecSets) : 0; }
+void SetsModelC::vecSets_Reset(bool toEnd) { m_Data->vecSetsPos = toEnd ? LastOf(m_Data->vecSets) : 0; }
 
-bool SetsModelC::vecSets_IsAtEnd() const { return IsAtLast(m_data->vecSets, m_data->vecSetsPos); }
+bool SetsModelC::vecSets_IsAtEnd() const { return IsAtLast(m_Data->vecSets, m_Data->vecSetsPos); }
 
 void SetsModelC::vecSets_Advance() {
     if (!vecSets_IsAtEnd()) {
-        ++m_data->vecSetsPos;
+        ++m_Data->vecSetsPos;
     }
 }
 
-void SetsModelC::vecPoints_Reset(bool toEnd) { m_data->vecPointsPos = toEnd ? LastOf(m_data->vecPoints) : 0; }
+void SetsModelC::vecPoints_Reset(bool toEnd) { m_Data->vecPointsPos = toEnd ? LastOf(m_Data->vecPoints) : 0; }
 
-bool SetsModelC::vecPoints_IsAtEnd() const { return IsAtLast(m_data->vecPoints, m_data->vecPointsPos); }
+bool SetsModelC::vecPoints_IsAtEnd() const { return IsAtLast(m_Data->vecPoints, m_Data->vecPointsPos); }
 
 void SetsModelC::vecPoints_Advance() {
     if (!vecPoints_IsAtEnd()) {
-        ++m_data->vecPointsPos;
+        ++m_Data->vecPointsPos;
     }
 }
 
 void SetsModelC::vecPoints_StepBack() {
     if (!vecPoints_IsAtBegin()) {
-        --m_data->vecPointsPos;
+        --m_Data->vecPointsPos;
     }
 }
 
 void SetsModelC::vecPoints_Move(short n) {
     const auto position = static_cast<unsigned short>(n - 1);
-    m_data->vecPointsPos = position < vecPoints_size() ? position : LastOf(m_data->vecPoints);
+    m_Data->vecPointsPos = position < vecPoints_size() ? position : LastOf(m_Data->vecPoints);
 }
 
 PointInfo* SetsModelC::CurrentPoint(const char* expression, UTL::SourceT where) {
-    return EntryAt(m_data->vecPoints, m_data->vecPointsPos, expression, where);
+    return EntryAt(m_Data->vecPoints, m_Data->vecPointsPos, expression, where);
 }
 
 const PointInfo* SetsModelC::CurrentPoint(const char* expression, UTL::SourceT where) const {
@@ -173,7 +173,7 @@ const PointInfo* SetsModelC::CurrentPoint(const char* expression, UTL::SourceT w
 }
 
 SetInfo* SetsModelC::CurrentSet(const char* expression, UTL::SourceT where) {
-    return EntryAt(m_data->vecSets, m_data->vecSetsPos, expression, where);
+    return EntryAt(m_Data->vecSets, m_Data->vecSetsPos, expression, where);
 }
 
 const SetInfo* SetsModelC::CurrentSet(const char* expression, UTL::SourceT where) const {

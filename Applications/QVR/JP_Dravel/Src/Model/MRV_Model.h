@@ -287,7 +287,7 @@ public:
     void DeleteVecSetsData(int nSet);
 
     ConfigModelC* GetConfigModel() const { return m_config.Get(); }
-    OBS::SubjectC* GetSubject() { return &m_subject; }
+    OBS::SubjectC* GetSubject() { return &m_Subject; }
 
     // The configuration.
 
@@ -336,147 +336,147 @@ public:
 
     // The observation in progress.
 
-    ODM::DbApplicationRefC GetDbApplicationRef() const { return m_data->DbApplicationRef; }
-    void SetDbApplicationRef(ODM::DbApplicationRefC value) { m_data->DbApplicationRef = std::move(value); }
-    ODM::DbApplicationRefC GetDbApplicationRef_Setup() const { return m_data->DbApplicationRef_Setup; }
-    void SetDbApplicationRef_Setup(ODM::DbApplicationRefC value) { m_data->DbApplicationRef_Setup = std::move(value); }
-    ODM::DbApplicationRefC GetDbOldApplicationRef() const { return m_data->DbOldApplicationRef; }
-    void SetDbOldApplicationRef(ODM::DbApplicationRefC value) { m_data->DbOldApplicationRef = std::move(value); }
-    ODM::DbApplicationRefC GetLastDbApplicationRef() const { return m_data->LastDbApplicationRef; }
-    void SetLastDbApplicationRef(ODM::DbApplicationRefC value) { m_data->LastDbApplicationRef = std::move(value); }
-    ODM::DbApplicationRefC GetDravelDbApplicationRef() const { return m_data->DravelDbApplicationRef; }
-    void SetDravelDbApplicationRef(ODM::DbApplicationRefC value) { m_data->DravelDbApplicationRef = std::move(value); }
-    ODM::DbQVRMeasurementRefC GetrefLastMeasureMent() const { return m_data->refLastMeasureMent; }
-    void SetrefLastMeasureMent(ODM::DbQVRMeasurementRefC value) { m_data->refLastMeasureMent = std::move(value); }
-    ZKTVersionT GetZKTVersion() const { return m_data->ZKTVersion; }
-    void SetZKTVersion(ZKTVersionT value) { m_data->ZKTVersion = value; }
-    bool GetLogFile() const { return m_data->LogFile; }
-    void SetLogFile(bool value) { m_data->LogFile = value; }
-    bool GetRemeasureFlag() const { return m_data->RemeasureFlag; }
-    void SetRemeasureFlag(bool value) { m_data->RemeasureFlag = value; }
-    bool GetBasicMatterB() const { return m_data->BasicMatterB; }
-    void SetBasicMatterB(bool value) { m_data->BasicMatterB = value; }
-    bool GetBasicMatterC() const { return m_data->BasicMatterC; }
-    void SetBasicMatterC(bool value) { m_data->BasicMatterC = value; }
-    MeasureTypeT GetRemeasMode() const { return m_data->RemeasMode; }
-    void SetRemeasMode(MeasureTypeT value) { m_data->RemeasMode = value; }
-    ReMeasSetT GetRemeasSet() const { return m_data->RemeasSet; }
-    void SetRemeasSet(ReMeasSetT value) { m_data->RemeasSet = value; }
-    double GetTimeStamp() const { return m_data->TimeStamp; }
-    void SetTimeStamp(double value) { m_data->TimeStamp = value; }
-    short GetMeasuredSetNb() const { return m_data->MeasuredSetNb; }
-    void SetMeasuredSetNb(short value) { m_data->MeasuredSetNb = value; }
-    bool GetFirstHalfSet() const { return m_data->FirstHalfSet; }
-    void SetFirstHalfSet(bool value) { m_data->FirstHalfSet = value; }
-    double GetBackSightAngle() const { return m_data->BackSightAngle; }
-    void SetBackSightAngle(double value) { m_data->BackSightAngle = value; }
-    bool GetAllDistFlag() const { return m_data->AllDistFlag; }
-    void SetAllDistFlag(bool value) { m_data->AllDistFlag = value; }
-    ODM::DbTechnicalPointRefC GetStationPoint() const { return m_data->StationPoint; }
-    void SetStationPoint(ODM::DbTechnicalPointRefC value) { m_data->StationPoint = std::move(value); }
-    bool GetOrientationFlag() const { return m_data->OrientationFlag; }
-    void SetOrientationFlag(bool value) { m_data->OrientationFlag = value; }
-    short GetShowTypeflag() const { return m_data->ShowTypeflag; }
-    void SetShowTypeflag(short value) { m_data->ShowTypeflag = value; }
-    bool GetTwoshotsflag() const { return m_data->Twoshotsflag; }
-    void SetTwoshotsflag(bool value) { m_data->Twoshotsflag = value; }
-    bool GetTwoshotsflagInHalfSet() const { return m_data->TwoshotsflagInHalfSet; }
-    void SetTwoshotsflagInHalfSet(bool value) { m_data->TwoshotsflagInHalfSet = value; }
-    double GetSd1() const { return m_data->Sd1; }
-    void SetSd1(double value) { m_data->Sd1 = value; }
-    short GetCurrentSetsNum() const { return m_data->CurrentSetsNum; }
-    void SetCurrentSetsNum(short value) { m_data->CurrentSetsNum = value; }
-    DistMeasureT GetDistMeas() const { return m_data->DistMeas; }
-    void SetDistMeas(DistMeasureT value) { m_data->DistMeas = value; }
-    DistMeasureT GetDistMeas_() const { return m_data->DistMeas_; }
-    void SetDistMeas_(DistMeasureT value) { m_data->DistMeas_ = value; }
-    double GetStartTime() const { return m_data->StartTime; }
-    void SetStartTime(double value) { m_data->StartTime = value; }
-    double GetEndTime() const { return m_data->EndTime; }
-    void SetEndTime(double value) { m_data->EndTime = value; }
-    bool GetZltError() const { return m_data->ZltError; }
-    void SetZltError(bool value) { m_data->ZltError = value; }
-    bool GetExitMeasFlag() const { return m_data->ExitMeasFlag; }
-    void SetExitMeasFlag(bool value) { m_data->ExitMeasFlag = value; }
-    bool GetManualDistFlag() const { return m_data->ManualDistFlag; }
-    void SetManualDistFlag(bool value) { m_data->ManualDistFlag = value; }
-    short GetRemeasNum() const { return m_data->RemeasNum; }
-    void SetRemeasNum(short value) { m_data->RemeasNum = value; }
-    double GetOrientAngle() const { return m_data->OrientAngle; }
-    void SetOrientAngle(double value) { m_data->OrientAngle = value; }
-    bool GetReachLastFlag() const { return m_data->ReachLastFlag; }
-    void SetReachLastFlag(bool value) { m_data->ReachLastFlag = value; }
-    double GetCurrentOrientVAngle() const { return m_data->CurrentOrientVAngle; }
-    void SetCurrentOrientVAngle(double value) { m_data->CurrentOrientVAngle = value; }
-    bool GetFirst() const { return m_data->First; }
-    void SetFirst(bool value) { m_data->First = value; }
-    short GetHalfSetNo() const { return m_data->HalfSetNo; }
-    void SetHalfSetNo(short value) { m_data->HalfSetNo = value; }
-    FaceKindT GetDesignatedFace() const { return m_data->DesignatedFace; }
-    void SetDesignatedFace(FaceKindT value) { m_data->DesignatedFace = value; }
-    bool GetPressDistFlag() const { return m_data->PressDistFlag; }
-    void SetPressDistFlag(bool value) { m_data->PressDistFlag = value; }
-    short GetRLSetNo() const { return m_data->RLSetNo; }
-    void SetRLSetNo(short value) { m_data->RLSetNo = value; }
-    bool GetMeasSDFlag() const { return m_data->MeasSDFlag; }
-    void SetMeasSDFlag(bool value) { m_data->MeasSDFlag = value; }
-    bool GetFirstMeas() const { return m_data->FirstMeas; }
-    void SetFirstMeas(bool value) { m_data->FirstMeas = value; }
-    MeasureTypeT GetRLHalfMeasType() const { return m_data->RLHalfMeasType; }
-    void SetRLHalfMeasType(MeasureTypeT value) { m_data->RLHalfMeasType = value; }
-    bool GetSurveyDlgFirst() const { return m_data->SurveyDlgFirst; }
-    void SetSurveyDlgFirst(bool value) { m_data->SurveyDlgFirst = value; }
-    MeasureClassT GetOldMeasClass() const { return m_data->OldMeasClass; }
-    void SetOldMeasClass(MeasureClassT value) { m_data->OldMeasClass = value; }
-    bool GetRemeasInvalidFlag() const { return m_data->RemeasInvalidFlag; }
-    void SetRemeasInvalidFlag(bool value) { m_data->RemeasInvalidFlag = value; }
-    bool GetBSUsePrismFlag() const { return m_data->BSUsePrismFlag; }
-    void SetBSUsePrismFlag(bool value) { m_data->BSUsePrismFlag = value; }
-    bool GetRemeasDataDelFlag() const { return m_data->RemeasDataDelFlag; }
-    void SetRemeasDataDelFlag(bool value) { m_data->RemeasDataDelFlag = value; }
-    bool GetCreateAppDbFlag() const { return m_data->CreateAppDbFlag; }
-    void SetCreateAppDbFlag(bool value) { m_data->CreateAppDbFlag = value; }
-    bool GetBackSightSDFlag() const { return m_data->BackSightSDFlag; }
-    void SetBackSightSDFlag(bool value) { m_data->BackSightSDFlag = value; }
-    double GetOrientationDist() const { return m_data->OrientationDist; }
-    void SetOrientationDist(double value) { m_data->OrientationDist = value; }
-    bool GetSDShowActiveFlag() const { return m_data->SDShowActiveFlag; }
-    void SetSDShowActiveFlag(bool value) { m_data->SDShowActiveFlag = value; }
-    bool GetCreateNewAppFlag() const { return m_data->CreateNewAppFlag; }
-    void SetCreateNewAppFlag(bool value) { m_data->CreateNewAppFlag = value; }
-    short GetDravelDistNum() const { return m_data->DravelDistNum; }
-    void SetDravelDistNum(short value) { m_data->DravelDistNum = value; }
-    bool GetDravelFlag() const { return m_data->DravelFlag; }
-    void SetDravelFlag(bool value) { m_data->DravelFlag = value; }
-    bool GetDravelBackFlag() const { return m_data->DravelBackFlag; }
-    void SetDravelBackFlag(bool value) { m_data->DravelBackFlag = value; }
-    StringC GetLastPointId() const { return m_data->LastPointId; }
-    void SetLastPointId(StringC value) { m_data->LastPointId = std::move(value); }
-    bool GetZLTEnableFlag() const { return m_data->ZLTEnableFlag; }
-    void SetZLTEnableFlag(bool value) { m_data->ZLTEnableFlag = value; }
-    bool GetNewDravelFlag() const { return m_data->NewDravelFlag; }
-    void SetNewDravelFlag(bool value) { m_data->NewDravelFlag = value; }
-    StringC GetLastDravelPointId() const { return m_data->LastDravelPointId; }
-    void SetLastDravelPointId(StringC value) { m_data->LastDravelPointId = std::move(value); }
-    bool GetFixDistanceRowFlag() const { return m_data->FixDistanceRowFlag; }
-    void SetFixDistanceRowFlag(bool value) { m_data->FixDistanceRowFlag = value; }
-    double GetManualDist() const { return m_data->ManualDist; }
+    ODM::DbApplicationRefC GetDbApplicationRef() const { return m_Data->DbApplicationRef; }
+    void SetDbApplicationRef(ODM::DbApplicationRefC value) { m_Data->DbApplicationRef = std::move(value); }
+    ODM::DbApplicationRefC GetDbApplicationRef_Setup() const { return m_Data->DbApplicationRef_Setup; }
+    void SetDbApplicationRef_Setup(ODM::DbApplicationRefC value) { m_Data->DbApplicationRef_Setup = std::move(value); }
+    ODM::DbApplicationRefC GetDbOldApplicationRef() const { return m_Data->DbOldApplicationRef; }
+    void SetDbOldApplicationRef(ODM::DbApplicationRefC value) { m_Data->DbOldApplicationRef = std::move(value); }
+    ODM::DbApplicationRefC GetLastDbApplicationRef() const { return m_Data->LastDbApplicationRef; }
+    void SetLastDbApplicationRef(ODM::DbApplicationRefC value) { m_Data->LastDbApplicationRef = std::move(value); }
+    ODM::DbApplicationRefC GetDravelDbApplicationRef() const { return m_Data->DravelDbApplicationRef; }
+    void SetDravelDbApplicationRef(ODM::DbApplicationRefC value) { m_Data->DravelDbApplicationRef = std::move(value); }
+    ODM::DbQVRMeasurementRefC GetrefLastMeasureMent() const { return m_Data->refLastMeasureMent; }
+    void SetrefLastMeasureMent(ODM::DbQVRMeasurementRefC value) { m_Data->refLastMeasureMent = std::move(value); }
+    ZKTVersionT GetZKTVersion() const { return m_Data->ZKTVersion; }
+    void SetZKTVersion(ZKTVersionT value) { m_Data->ZKTVersion = value; }
+    bool GetLogFile() const { return m_Data->LogFile; }
+    void SetLogFile(bool value) { m_Data->LogFile = value; }
+    bool GetRemeasureFlag() const { return m_Data->RemeasureFlag; }
+    void SetRemeasureFlag(bool value) { m_Data->RemeasureFlag = value; }
+    bool GetBasicMatterB() const { return m_Data->BasicMatterB; }
+    void SetBasicMatterB(bool value) { m_Data->BasicMatterB = value; }
+    bool GetBasicMatterC() const { return m_Data->BasicMatterC; }
+    void SetBasicMatterC(bool value) { m_Data->BasicMatterC = value; }
+    MeasureTypeT GetRemeasMode() const { return m_Data->RemeasMode; }
+    void SetRemeasMode(MeasureTypeT value) { m_Data->RemeasMode = value; }
+    ReMeasSetT GetRemeasSet() const { return m_Data->RemeasSet; }
+    void SetRemeasSet(ReMeasSetT value) { m_Data->RemeasSet = value; }
+    double GetTimeStamp() const { return m_Data->TimeStamp; }
+    void SetTimeStamp(double value) { m_Data->TimeStamp = value; }
+    short GetMeasuredSetNb() const { return m_Data->MeasuredSetNb; }
+    void SetMeasuredSetNb(short value) { m_Data->MeasuredSetNb = value; }
+    bool GetFirstHalfSet() const { return m_Data->FirstHalfSet; }
+    void SetFirstHalfSet(bool value) { m_Data->FirstHalfSet = value; }
+    double GetBackSightAngle() const { return m_Data->BackSightAngle; }
+    void SetBackSightAngle(double value) { m_Data->BackSightAngle = value; }
+    bool GetAllDistFlag() const { return m_Data->AllDistFlag; }
+    void SetAllDistFlag(bool value) { m_Data->AllDistFlag = value; }
+    ODM::DbTechnicalPointRefC GetStationPoint() const { return m_Data->StationPoint; }
+    void SetStationPoint(ODM::DbTechnicalPointRefC value) { m_Data->StationPoint = std::move(value); }
+    bool GetOrientationFlag() const { return m_Data->OrientationFlag; }
+    void SetOrientationFlag(bool value) { m_Data->OrientationFlag = value; }
+    short GetShowTypeflag() const { return m_Data->ShowTypeflag; }
+    void SetShowTypeflag(short value) { m_Data->ShowTypeflag = value; }
+    bool GetTwoshotsflag() const { return m_Data->Twoshotsflag; }
+    void SetTwoshotsflag(bool value) { m_Data->Twoshotsflag = value; }
+    bool GetTwoshotsflagInHalfSet() const { return m_Data->TwoshotsflagInHalfSet; }
+    void SetTwoshotsflagInHalfSet(bool value) { m_Data->TwoshotsflagInHalfSet = value; }
+    double GetSd1() const { return m_Data->Sd1; }
+    void SetSd1(double value) { m_Data->Sd1 = value; }
+    short GetCurrentSetsNum() const { return m_Data->CurrentSetsNum; }
+    void SetCurrentSetsNum(short value) { m_Data->CurrentSetsNum = value; }
+    DistMeasureT GetDistMeas() const { return m_Data->DistMeas; }
+    void SetDistMeas(DistMeasureT value) { m_Data->DistMeas = value; }
+    DistMeasureT GetDistMeas_() const { return m_Data->DistMeas_; }
+    void SetDistMeas_(DistMeasureT value) { m_Data->DistMeas_ = value; }
+    double GetStartTime() const { return m_Data->StartTime; }
+    void SetStartTime(double value) { m_Data->StartTime = value; }
+    double GetEndTime() const { return m_Data->EndTime; }
+    void SetEndTime(double value) { m_Data->EndTime = value; }
+    bool GetZltError() const { return m_Data->ZltError; }
+    void SetZltError(bool value) { m_Data->ZltError = value; }
+    bool GetExitMeasFlag() const { return m_Data->ExitMeasFlag; }
+    void SetExitMeasFlag(bool value) { m_Data->ExitMeasFlag = value; }
+    bool GetManualDistFlag() const { return m_Data->ManualDistFlag; }
+    void SetManualDistFlag(bool value) { m_Data->ManualDistFlag = value; }
+    short GetRemeasNum() const { return m_Data->RemeasNum; }
+    void SetRemeasNum(short value) { m_Data->RemeasNum = value; }
+    double GetOrientAngle() const { return m_Data->OrientAngle; }
+    void SetOrientAngle(double value) { m_Data->OrientAngle = value; }
+    bool GetReachLastFlag() const { return m_Data->ReachLastFlag; }
+    void SetReachLastFlag(bool value) { m_Data->ReachLastFlag = value; }
+    double GetCurrentOrientVAngle() const { return m_Data->CurrentOrientVAngle; }
+    void SetCurrentOrientVAngle(double value) { m_Data->CurrentOrientVAngle = value; }
+    bool GetFirst() const { return m_Data->First; }
+    void SetFirst(bool value) { m_Data->First = value; }
+    short GetHalfSetNo() const { return m_Data->HalfSetNo; }
+    void SetHalfSetNo(short value) { m_Data->HalfSetNo = value; }
+    FaceKindT GetDesignatedFace() const { return m_Data->DesignatedFace; }
+    void SetDesignatedFace(FaceKindT value) { m_Data->DesignatedFace = value; }
+    bool GetPressDistFlag() const { return m_Data->PressDistFlag; }
+    void SetPressDistFlag(bool value) { m_Data->PressDistFlag = value; }
+    short GetRLSetNo() const { return m_Data->RLSetNo; }
+    void SetRLSetNo(short value) { m_Data->RLSetNo = value; }
+    bool GetMeasSDFlag() const { return m_Data->MeasSDFlag; }
+    void SetMeasSDFlag(bool value) { m_Data->MeasSDFlag = value; }
+    bool GetFirstMeas() const { return m_Data->FirstMeas; }
+    void SetFirstMeas(bool value) { m_Data->FirstMeas = value; }
+    MeasureTypeT GetRLHalfMeasType() const { return m_Data->RLHalfMeasType; }
+    void SetRLHalfMeasType(MeasureTypeT value) { m_Data->RLHalfMeasType = value; }
+    bool GetSurveyDlgFirst() const { return m_Data->SurveyDlgFirst; }
+    void SetSurveyDlgFirst(bool value) { m_Data->SurveyDlgFirst = value; }
+    MeasureClassT GetOldMeasClass() const { return m_Data->OldMeasClass; }
+    void SetOldMeasClass(MeasureClassT value) { m_Data->OldMeasClass = value; }
+    bool GetRemeasInvalidFlag() const { return m_Data->RemeasInvalidFlag; }
+    void SetRemeasInvalidFlag(bool value) { m_Data->RemeasInvalidFlag = value; }
+    bool GetBSUsePrismFlag() const { return m_Data->BSUsePrismFlag; }
+    void SetBSUsePrismFlag(bool value) { m_Data->BSUsePrismFlag = value; }
+    bool GetRemeasDataDelFlag() const { return m_Data->RemeasDataDelFlag; }
+    void SetRemeasDataDelFlag(bool value) { m_Data->RemeasDataDelFlag = value; }
+    bool GetCreateAppDbFlag() const { return m_Data->CreateAppDbFlag; }
+    void SetCreateAppDbFlag(bool value) { m_Data->CreateAppDbFlag = value; }
+    bool GetBackSightSDFlag() const { return m_Data->BackSightSDFlag; }
+    void SetBackSightSDFlag(bool value) { m_Data->BackSightSDFlag = value; }
+    double GetOrientationDist() const { return m_Data->OrientationDist; }
+    void SetOrientationDist(double value) { m_Data->OrientationDist = value; }
+    bool GetSDShowActiveFlag() const { return m_Data->SDShowActiveFlag; }
+    void SetSDShowActiveFlag(bool value) { m_Data->SDShowActiveFlag = value; }
+    bool GetCreateNewAppFlag() const { return m_Data->CreateNewAppFlag; }
+    void SetCreateNewAppFlag(bool value) { m_Data->CreateNewAppFlag = value; }
+    short GetDravelDistNum() const { return m_Data->DravelDistNum; }
+    void SetDravelDistNum(short value) { m_Data->DravelDistNum = value; }
+    bool GetDravelFlag() const { return m_Data->DravelFlag; }
+    void SetDravelFlag(bool value) { m_Data->DravelFlag = value; }
+    bool GetDravelBackFlag() const { return m_Data->DravelBackFlag; }
+    void SetDravelBackFlag(bool value) { m_Data->DravelBackFlag = value; }
+    StringC GetLastPointId() const { return m_Data->LastPointId; }
+    void SetLastPointId(StringC value) { m_Data->LastPointId = std::move(value); }
+    bool GetZLTEnableFlag() const { return m_Data->ZLTEnableFlag; }
+    void SetZLTEnableFlag(bool value) { m_Data->ZLTEnableFlag = value; }
+    bool GetNewDravelFlag() const { return m_Data->NewDravelFlag; }
+    void SetNewDravelFlag(bool value) { m_Data->NewDravelFlag = value; }
+    StringC GetLastDravelPointId() const { return m_Data->LastDravelPointId; }
+    void SetLastDravelPointId(StringC value) { m_Data->LastDravelPointId = std::move(value); }
+    bool GetFixDistanceRowFlag() const { return m_Data->FixDistanceRowFlag; }
+    void SetFixDistanceRowFlag(bool value) { m_Data->FixDistanceRowFlag = value; }
+    double GetManualDist() const { return m_Data->ManualDist; }
     /// A typed distance has no sign.
     void SetManualDist(double value);
-    double GetCurrentOrientAngle() const { return m_data->CurrentOrientAngle; }
+    double GetCurrentOrientAngle() const { return m_Data->CurrentOrientAngle; }
     /// Brought into [0, 2π) by ValideAngle.
-    void SetCurrentOrientAngle(double value) { m_data->CurrentOrientAngle = ValideAngle(value); }
+    void SetCurrentOrientAngle(double value) { m_Data->CurrentOrientAngle = ValideAngle(value); }
     /// Stores, by its old name.
-    void GetLastPVecPos(short value) { m_data->LastPVecPos = value; }
+    void GetLastPVecPos(short value) { m_Data->LastPVecPos = value; }
     /// Returns, by its old name.
-    short SetLastPVecPos() const { return m_data->LastPVecPos; }
+    short SetLastPVecPos() const { return m_Data->LastPVecPos; }
 
     // The sets and the points, each with a cursor. A field accessor at a cursor that names no entry is reported,
     // reads a default and writes nothing.
 
-    unsigned short vecSets_size() const { return static_cast<unsigned short>(m_data->vecSets.size()); }
-    unsigned short vecSets_GetPosition() const { return m_data->vecSetsPos; }
-    void vecSets_SetPosition(unsigned short position) { m_data->vecSetsPos = position; }
+    unsigned short vecSets_size() const { return static_cast<unsigned short>(m_Data->vecSets.size()); }
+    unsigned short vecSets_GetPosition() const { return m_Data->vecSetsPos; }
+    void vecSets_SetPosition(unsigned short position) { m_Data->vecSetsPos = position; }
     /// To the first entry, or with `toEnd` the last.
     void vecSets_Reset(bool toEnd);
     /// Also for an empty list.
@@ -490,13 +490,13 @@ public:
     bool vecSets_GetSDInclude() const;
     void vecSets_SetSDInclude(bool include);
 
-    unsigned short vecPoints_size() const { return static_cast<unsigned short>(m_data->vecPoints.size()); }
-    unsigned short vecPoints_GetPosition() const { return m_data->vecPointsPos; }
-    void vecPoints_SetPosition(unsigned short position) { m_data->vecPointsPos = position; }
+    unsigned short vecPoints_size() const { return static_cast<unsigned short>(m_Data->vecPoints.size()); }
+    unsigned short vecPoints_GetPosition() const { return m_Data->vecPointsPos; }
+    void vecPoints_SetPosition(unsigned short position) { m_Data->vecPointsPos = position; }
     void vecPoints_Reset(bool toEnd);
     bool vecPoints_IsAtEnd() const;
     void vecPoints_Advance();
-    bool vecPoints_IsAtBegin() const { return m_data->vecPointsPos == 0; }
+    bool vecPoints_IsAtBegin() const { return m_Data->vecPointsPos == 0; }
     void vecPoints_StepBack();
     /// To the n-th point, from 1; past the end, or for 0 and less, to the last.
     void vecPoints_Move(short n);
@@ -698,8 +698,8 @@ public:
     short CurRow = 0;
 
 protected:
-    SetsModelDataC* GetData() { return m_data.get(); }
-    const SetsModelDataC* GetData() const { return m_data.get(); }
+    SetsModelDataC* GetData() { return m_Data.get(); }
+    const SetsModelDataC* GetData() const { return m_Data.get(); }
 
 private:
     /// Takes over the other model's run state; the lists, counters and configuration stay this model's own.
@@ -720,8 +720,8 @@ private:
     bool OpenBlock(const StaBlockInfo& station);
 
     UTL::RefPtrC<ConfigModelC> m_config;
-    OBS::SubjectC m_subject;
-    std::unique_ptr<SetsModelDataC> m_data;
+    OBS::SubjectC m_Subject;
+    std::unique_ptr<SetsModelDataC> m_Data;
 };
 
 } // namespace MRV

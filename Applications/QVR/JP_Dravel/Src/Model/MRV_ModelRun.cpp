@@ -7,20 +7,20 @@ namespace MRV {
 
 bool SetsModelC::TakeOverStation() {
     // What the station's set-up decided stays; the rest of an earlier run goes.
-    const std::vector<SetInfo> sets = m_data->vecSets;
+    const std::vector<SetInfo> sets = m_Data->vecSets;
     const bool backSightDistance = GetBackSightSDFlag();
     const ODM::DbTechnicalPointRefC stationPoint = GetStationPoint();
-    const SetsModelDataC kept = *m_data;
+    const SetsModelDataC kept = *m_Data;
     ResetModelData();
-    m_data->vecSets = sets;
-    m_data->vecSetsPos = 0;
+    m_Data->vecSets = sets;
+    m_Data->vecSetsPos = 0;
     SetBackSightSDFlag(backSightDistance);
     SetStationPoint(stationPoint);
-    m_data->DbApplicationRef = kept.DbApplicationRef;
-    m_data->DbApplicationRef_Setup = kept.DbApplicationRef_Setup;
-    m_data->DbOldApplicationRef = kept.DbOldApplicationRef;
-    m_data->LastDbApplicationRef = kept.LastDbApplicationRef;
-    m_data->DravelDbApplicationRef = kept.DravelDbApplicationRef;
+    m_Data->DbApplicationRef = kept.DbApplicationRef;
+    m_Data->DbApplicationRef_Setup = kept.DbApplicationRef_Setup;
+    m_Data->DbOldApplicationRef = kept.DbOldApplicationRef;
+    m_Data->LastDbApplicationRef = kept.LastDbApplicationRef;
+    m_Data->DravelDbApplicationRef = kept.DravelDbApplicationRef;
     SetOldMeasClass(GetMeasClass());
     const int hzSets = GetnHzSets();
     SetBackSightAngle(hzSets > 0 ? GEO::Pi / hzSets : 0.0);
@@ -38,7 +38,7 @@ bool SetsModelC::TakeOverStation() {
             }
             const SDI::QVRMeasDataC& reading = observation.reading;
             vecPoints_Add();
-            PointInfo& target = m_data->vecPoints.back();
+            PointInfo& target = m_Data->vecPoints.back();
             target.Id = observation.pointId;
             target.Comment = result.GetstrCommentC();
             target.Hr = reading.GetReflectorHeight();
@@ -56,22 +56,22 @@ bool SetsModelC::TakeOverStation() {
             row.Hz = reading.GetHz();
             row.V = reading.GetV();
             const bool distance = (reading.GetValidity() & SDI::QVRMeasDataC::DistanceValid) != 0;
-            const bool keepsDistance = m_data->vecPoints.size() > 1 || backSightDistance;
+            const bool keepsDistance = m_Data->vecPoints.size() > 1 || backSightDistance;
             row.SD = distance && keepsDistance ? reading.GetSlopeDistance() : 0.0;
             row.SD1 = keepsDistance && result.GetbSD1() ? result.GetdSD1() : 0.0;
             row.Face = static_cast<short>(reading.GetV() < GEO::Pi ? 1 : 2);
             row.Hr = target.Hr;
             row.ReflectorName = target.ReflectorName;
-            row.ForsightNo = static_cast<short>(m_data->vecPoints.size());
+            row.ForsightNo = static_cast<short>(m_Data->vecPoints.size());
             Rows.push_back(row);
             return Walk::On;
         });
     });
     vecPoints_Reset(false);
-    if (!m_data->vecPoints.empty()) {
-        SetOrientAngle(m_data->vecPoints.front().HzOrigin);
-        SetCurrentOrientAngle(m_data->vecPoints.front().HzOrigin);
-        SetCurrentOrientVAngle(m_data->vecPoints.front().VOrigin);
+    if (!m_Data->vecPoints.empty()) {
+        SetOrientAngle(m_Data->vecPoints.front().HzOrigin);
+        SetCurrentOrientAngle(m_Data->vecPoints.front().HzOrigin);
+        SetCurrentOrientVAngle(m_Data->vecPoints.front().VOrigin);
     }
     return read;
 }
