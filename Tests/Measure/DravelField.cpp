@@ -79,7 +79,7 @@ protected:
     /// The station's radial shots, with one or two distance shots each.
     void EnterRadialShots(int shots) {
         Do("key F2\nexpect \"Distance shots\"\nchoose Shots " + std::to_string(shots) +
-           "\nkey F1\nexpect \"Radial shots\"");
+           "\nkey F1\nexpect \"[Target]\"");
     }
 };
 
@@ -173,7 +173,7 @@ TEST_F(DravelField, OfTwoPointsOfOneNameTheLastIsTakenBackAlsoAfterComingBack) {
     OrientedStation();
     EnterRadialShots(2);
     Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D1\nkey F1");
-    Do("key F4\nexpect \"Station and targets\"\nkey F2\nexpect \"Radial shots\"");
+    Do("key F4\nexpect \"Station and targets\"\nkey F2\nexpect \"[Target]\"");
     Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: D1\"");
     std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
     ASSERT_EQ(radial.size(), 2U);
@@ -264,7 +264,7 @@ TEST_F(DravelField, ThePageNeverOffersAnIdentifierAlreadyInTheStation) {
     EnterRadialShots(2);
     // Not the back sight's, which the station's records were just copied under.
     EXPECT_EQ(Value("Point ID"), "");
-    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey F4\nkey F2\nexpect \"Radial shots\"");
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey F4\nkey F2\nexpect \"[Target]\"");
     EXPECT_EQ(Value("Point ID"), "D2");
 }
 
@@ -336,7 +336,7 @@ TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheH
     EnterRadialShots(1);
     Do("key ESC\nexpect \"Distance shots\"");
     EXPECT_EQ(ReadJob().back().settings.GetForsightPtNum(), 1);
-    Do("key F1\nexpect \"Radial shots\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
+    Do("key F1\nexpect \"[Target]\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
        "ESC\nexpect \"Station and targets\"");
     const StoredSetupT radial = ReadJob().back();
     EXPECT_EQ(radial.settings.GetForsightPtNum(), 2);

@@ -6,12 +6,10 @@ namespace MRV {
 
 DravelSurveyDialogC::DravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
     : SurveyPageC(model, controller,
-                  {.title = Text::RadialTitle, .pointList = false, .keepsEntries = true, .asksBeforeLeaving = false}) {}
+                  {.title = Text::TargetTitle, .pointList = false, .keepsEntries = true, .asksBeforeLeaving = false}) {}
 
 MRVDravelSurveyDialogC::MRVDravelSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller)
-    : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)) {
-    SetTitle(Text::RadialTitle);
-}
+    : SurveyScreenC(model, controller, std::make_unique<DravelSurveyDialogC>(model, controller)) {}
 
 bool MRVDravelSurveyDialogC::OnDialogKey(int key) {
     if (key != GUI::QuitKey) {

@@ -245,7 +245,6 @@ enum class Text {
     BackSightMissing = 500,
     HalfRunTitle = 502,
     RLRunTitle = 503,
-    RadialTitle = 504,
     TargetLacksFace = 521,
 };
 
