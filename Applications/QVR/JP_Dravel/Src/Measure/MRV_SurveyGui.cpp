@@ -6,6 +6,8 @@
 #include "MRV_Screens.h"
 #include "MSR_Instrument.h"
 
+#include <algorithm>
+
 namespace MRV {
 namespace {
 
@@ -327,7 +329,12 @@ bool ShowsMap(const SurveyScreenC& screen) {
     return tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap;
 }
 
-void ShowNextTab(SurveyScreenC& screen) { screen.SetActivePage((screen.GetActivePage() + 1) % screen.GetPageCount()); }
+void ShowNextTab(SurveyScreenC& screen) {
+    // F6 goes round the target, the readings and the sight plot; the north map, the last of four, is the tab key's.
+    const int shown = screen.GetActivePage();
+    const int round = std::min(screen.GetPageCount(), 3);
+    screen.SetActivePage(shown + 1 < round ? shown + 1 : 0);
+}
 
 void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const SetsModelC& model, bool measuring,
                      const std::optional<StringC>& deleteLast, const SurveyKeyExtrasT& extras) {
