@@ -13,29 +13,29 @@ ShotSurveyControllerC::ShotSurveyControllerC(SetsModelC* model, std::unique_ptr<
     Verify(GUI::ControllerC::SetModel(model), "GUI::ModelHandlerC::SetModel(poModel)");
     MeasurementC::SetModel(model);
     AddDialog(AimingErrorPage, std::make_unique<ZltErrorDialogC>(model));
-    m_atmosphere = AddDialog(AtmospherePage, std::make_unique<PpmChangeDialogC>(model));
-    m_screen = AddDialog(SurveyPage, std::move(screen));
+    m_AtmospherePage = AddDialog(AtmospherePage, std::make_unique<PpmChangeDialogC>(model));
+    m_SurveyScreen = AddDialog(SurveyPage, std::move(screen));
     SetActiveDialog(SurveyPage);
     Verify(AddGuardController(GuardId::Survey, CreateMeasStartController(RMZ::MSF_Null)),
            "AddGuardController( CTL_MeasStart, CreateMeasStartController(RMZ::MSF_Null) )");
 }
 
 ShotSurveyControllerC::~ShotSurveyControllerC() {
-    m_screen = nullptr;
-    m_atmosphere = nullptr;
+    m_SurveyScreen = nullptr;
+    m_AtmospherePage = nullptr;
 }
 
 SetsModelC* ShotSurveyControllerC::GetSetsModel() const {
     return ModelOf<SetsModelC>(*this, "ModelHandlerC::GetModel() != 0");
 }
 
-void ShotSurveyControllerC::NoteShownTab() { m_mapPageShown = ShowsMap(*m_screen); }
+void ShotSurveyControllerC::NoteShownTab() { m_MapPageShown = ShowsMap(*m_SurveyScreen); }
 
 bool ShotSurveyControllerC::AcceptAtmosphere() {
     if (GetActiveDialogId() != AtmospherePage) {
         return false;
     }
-    m_atmosphere->ApplyAtmosphere(false);
+    m_AtmospherePage->ApplyAtmosphere(false);
     ShowSurveyPage();
     return true;
 }
@@ -107,7 +107,7 @@ void ShotSurveyControllerC::OnF4Pressed() {
         ShowSurveyPage();
         return;
     }
-    if (GetActiveDialogId() == SurveyPage && !m_mapPageShown && IsReady()) {
+    if (GetActiveDialogId() == SurveyPage && !m_MapPageShown && IsReady()) {
         Finish();
     }
 }
@@ -120,7 +120,7 @@ void ShotSurveyControllerC::OnF6Pressed() {
     if (GetActiveDialogId() != SurveyPage) {
         return;
     }
-    ShowNextTab(*m_screen);
+    ShowNextTab(*m_SurveyScreen);
     NoteShownTab();
     RefreshKeys();
 }
@@ -130,7 +130,7 @@ void ShotSurveyControllerC::OnSHF2Pressed() {
     if (model == nullptr || GetActiveDialogId() != SurveyPage) {
         return;
     }
-    if (m_screen->GetActivePage() + 1 == m_screen->GetPageCount()) {
+    if (m_SurveyScreen->GetActivePage() + 1 == m_SurveyScreen->GetPageCount()) {
         if (GetController(MapSettingControllerC::Id) == nullptr) {
             AddController(MapSettingControllerC::Id, std::make_unique<MapSettingControllerC>(this, model));
         }
@@ -144,13 +144,13 @@ void ShotSurveyControllerC::OnSHF2Pressed() {
 }
 
 void ShotSurveyControllerC::OnSHF3Pressed() {
-    if (!m_mapPageShown && GetActiveDialogId() == SurveyPage && IsReady()) {
+    if (!m_MapPageShown && GetActiveDialogId() == SurveyPage && IsReady()) {
         ToggleTypedDistance();
     }
 }
 
 void ShotSurveyControllerC::OnSHF4Pressed() {
-    if (!m_mapPageShown && GetActiveDialogId() == SurveyPage) {
+    if (!m_MapPageShown && GetActiveDialogId() == SurveyPage) {
         ToggleSlopeDistance();
     }
 }
@@ -208,7 +208,7 @@ void ShotSurveyControllerC::RefreshKeys() {
     case SurveyPage:
         // The screen relabels on every change of tab, by F6 or by the host's own tab key.
         NoteShownTab();
-        LabelSurveyKeys(*this, *m_screen, *model, GetState() != RMZ::StateT::Idle,
+        LabelSurveyKeys(*this, *m_SurveyScreen, *model, GetState() != RMZ::StateT::Idle,
                         CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt,
                         {.f4 = FinishLabel(), .f5 = F5Label(), .f4WithReadings = FinishesFromReadings()});
         break;

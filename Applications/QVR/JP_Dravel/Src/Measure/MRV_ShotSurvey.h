@@ -42,8 +42,8 @@ public:
 
 protected:
     SetsModelC* GetSetsModel() const;
-    SurveyDialogC* GetTargetPage() const { return m_screen->GetSurveyPage(); }
-    bool IsMapShown() const { return m_mapPageShown; }
+    SurveyDialogC* GetTargetPage() const { return m_SurveyScreen->GetSurveyPage(); }
+    bool IsMapShown() const { return m_MapPageShown; }
     /// Notes whether a plot is shown.
     void NoteShownTab();
     /// When the atmosphere page is shown, stores it and goes back to the survey page.
@@ -71,9 +71,9 @@ private:
     void ToggleTypedDistance();
     void ToggleSlopeDistance();
 
-    SurveyScreenC* m_screen = nullptr;
-    PpmChangeDialogC* m_atmosphere = nullptr;
-    bool m_mapPageShown = false;
+    SurveyScreenC* m_SurveyScreen = nullptr;
+    PpmChangeDialogC* m_AtmospherePage = nullptr;
+    bool m_MapPageShown = false;
 };
 
 } // namespace MRV
