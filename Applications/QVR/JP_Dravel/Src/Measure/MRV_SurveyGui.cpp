@@ -344,6 +344,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
     const bool lastTab = screen.GetActivePage() + 1 == screen.GetPageCount();
     const std::optional<StringC> shiftF2 = lastTab ? std::optional<StringC>(Text::MapSettingsTitle) : deleteLast;
     if (ShowsMap(screen)) {
+        // A plot takes nothing back: SHIFT+F2 is there only for the map settings, on the last tab.
         if (measuring) {
             SetKeys(keys, {{Key::F1, StringC(HFX::HostText::KeyStop)}, {Key::F2}});
         } else {
@@ -354,7 +355,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
                        {Key::F4},
                        {Key::F5},
                        {Key::ShiftF1},
-                       {Key::ShiftF2, shiftF2},
+                       {Key::ShiftF2, lastTab ? shiftF2 : std::nullopt},
                        {Key::ShiftF3},
                        {Key::ShiftF4},
                        {Key::ShiftF5}});
