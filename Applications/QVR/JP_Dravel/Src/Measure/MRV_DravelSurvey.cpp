@@ -27,7 +27,7 @@ DravelSurveyControllerC::DravelSurveyControllerC(GUI::AppBaseC* /*application*/,
     SetKeys(*this, {{Key::F1, Text::KeyMeasure},
                     {Key::F2, Text::KeyDistance},
                     {Key::F3, Text::KeyRecord},
-                    {Key::F5},
+                    {Key::F5, Text::KeyAtmosphere},
                     {Key::ShiftF2, Text::KeyDeleteLast},
                     {Key::ShiftF3, Text::KeyTypeDistance},
                     {Key::ShiftF5}});
@@ -278,6 +278,7 @@ void DravelSurveyControllerC::OnMeasurementDone(bool error) {
     if (!error) {
         HFX::WaitUntilIdle(StopMeasurement());
     }
+    ShotSurveyControllerC::OnMeasurementDone(error);
 }
 
 // Storing and deleting ------------------------------------------------------------------------------------------------
