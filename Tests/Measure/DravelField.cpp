@@ -278,6 +278,21 @@ TEST_F(DravelField, BackOnTheTargetTabByTheHostsTabKeyTheDistanceKeysAndFinishWo
     Do("key F6\nexpect \"[Readings]\"\nkey F4\nexpect \"Station and targets\"");
 }
 
+TEST_F(DravelField, F6GoesRoundTheTargetTheReadingsAndTheSightPlotAndThePlotsTakeNothingBack) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("key F6\nexpect \"[Readings]\"\nkey F6\nexpect \"[Sight]\"");
+    // A plot takes nothing back.
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    Do("key F6\nexpect \"[Target]\"");
+    // Back on the target, the shots are measured and stored again.
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"");
+    // The north map, after the sight plot by the tab key; F6 goes on from there to the target.
+    Do("key F6\nkey F6\nkey TAB\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey F1\nexpect \"[Map]\"");
+    Do("key F6\nexpect \"[Target]\"\nkey F4\nexpect \"Station and targets\"");
+    ASSERT_EQ(ReadJob().back().observations.size(), 2U);
+}
+
 } // namespace
 
 namespace {

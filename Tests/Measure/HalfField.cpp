@@ -394,7 +394,7 @@ TEST_F(HalfField, AVisitToTheMapSettingsResumesTheRunWhereItStood) {
     StartRLRun();
     AimingOff();
     Do("aim P1\nset \"Point ID\" R1\nset Comment Pillar\nkey F1\nexpect \"Point R1 stored\"");
-    Do("key F6\nkey F6\nkey F6\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey F1\nkey F6\nexpect \"[Target]\"");
+    Do("key F6\nkey F6\nkey TAB\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey F1\nkey F6\nexpect \"[Target]\"");
     EXPECT_EQ(Value("Point ID"), "R1");
     EXPECT_EQ(Value("Comment"), "Pillar");
     EXPECT_TRUE(Offers("SHIFT+F2")) << "R1's face I can still be taken back";
@@ -405,7 +405,7 @@ TEST_F(HalfField, AVisitToTheMapSettingsResumesTheRunWhereItStood) {
     // A half-set run goes on as well: its next identifier stays, and its last observation can be taken back.
     Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
        "stored\"");
-    Do("key F6\nkey F6\nkey F6\nkey SHIFT+F2\nkey F1\nkey F6\nexpect \"[Target]\"");
+    Do("key F6\nkey F6\nkey TAB\nkey SHIFT+F2\nkey F1\nkey F6\nexpect \"[Target]\"");
     EXPECT_EQ(Value("Point ID"), "H2");
     EXPECT_TRUE(Offers("SHIFT+F2"));
 }
@@ -547,7 +547,7 @@ TEST_F(HalfField, AnRLSetRunOffTheMainRoadExportsEachTargetInBothFacesOnceAtTheS
     Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\nkey SHIFT+F2\nanswer yes");
     Do("key F1\nexpect \"Point R1 stored\"\nkey F1");
     // R2 in face II, a visit to the map settings, then its face I.
-    Do("aim P2\nkey F1\nexpect \"Point R2 stored\"\nkey F6\nkey F6\nkey F6\nkey SHIFT+F2\nkey F1\nkey F6\nkey F1");
+    Do("aim P2\nkey F1\nexpect \"Point R2 stored\"\nkey F6\nkey F6\nkey TAB\nkey SHIFT+F2\nkey F1\nkey F6\nkey F1");
     // R3, which starts in face I, met in face II.
     Do("expect \"Point R2 stored\"\nface 2\naim P3\nkey F1\nexpect \"Point R3 stored\"\nkey F1");
     Do("expect \"Point R3 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");

@@ -629,7 +629,8 @@ TEST_F(SetsField, TheMapSettingsOpenOnTheLastTabAndKeepTheirOptionsUnlessConfirm
     SetUpStation(1, 2);
     ToSettings();
     Start(1, 2);
-    Do("key F6\nkey F6\nkey F6\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nexpect \"Point IDs: Yes\"");
+    Do("key F6\nkey F6\nkey TAB\nexpect \"[Map]\"\nkey SHIFT+F2\nexpect \"== Map settings\"\nexpect \"Point IDs: "
+       "Yes\"");
     // F6 leaves them as the end of the observation does, after asking.
     Do("choose \"Point IDs\" 2\nkey F6\nexpect \"End the observation here?\"\nanswer no\nexpect \"[Map]\"");
     Do("key SHIFT+F2\nexpect \"Point IDs: Yes\"");

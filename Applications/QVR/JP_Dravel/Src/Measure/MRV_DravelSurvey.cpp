@@ -27,7 +27,7 @@ DravelSurveyControllerC::DravelSurveyControllerC(GUI::AppBaseC* /*application*/,
     SetKeys(*this, {{Key::F1, Text::KeyMeasure},
                     {Key::F2, Text::KeyDistance},
                     {Key::F3, Text::KeyRecord},
-                    {Key::F5},
+                    {Key::F5, Text::KeyAtmosphere},
                     {Key::ShiftF2, Text::KeyDeleteLast},
                     {Key::ShiftF3, Text::KeyTypeDistance},
                     {Key::ShiftF5}});
@@ -70,6 +70,7 @@ void DravelSurveyControllerC::OnActivate() {
             model->DravelPoints.clear();
             model->SetLastDravelPointId(StringC());
         }
+        m_FirstDistance = 0.0;
         m_stationEntered = EnterStation();
         m_SavedSDShowActiveFlag = model->GetSDShowActiveFlag();
         model->SetDravelFlag(true);
@@ -257,6 +258,14 @@ void DravelSurveyControllerC::OnF3Pressed() {
     RunInPlace({Step::Record});
 }
 
+bool DravelSurveyControllerC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) {
+    const bool goesOn = ShotSurveyControllerC::OnMeasStepResult(status, step, next);
+    if (status == RMZ::StepStatusT::Done && step == Step::Shot && next == Step::Shot) {
+        m_FirstDistance = FetchReading().GetSlopeDistance();
+    }
+    return goesOn;
+}
+
 void DravelSurveyControllerC::OnMeasurementDone(bool error) {
     SetsModelC* model = GetSetsModel();
     if (model == nullptr) {
@@ -269,6 +278,7 @@ void DravelSurveyControllerC::OnMeasurementDone(bool error) {
     if (!error) {
         HFX::WaitUntilIdle(StopMeasurement());
     }
+    ShotSurveyControllerC::OnMeasurementDone(error);
 }
 
 // Storing and deleting ------------------------------------------------------------------------------------------------
@@ -340,9 +350,15 @@ void DravelSurveyControllerC::AddRecordKeys(DbMRVMeasurementResultAccessorC& res
     result.SetbBackSight(false);
     result.SetdtDate(now);
     WriteBasicMatters(result, model, now);
-    // With two distance shots a point, a typed distance stands for both.
-    if (model.GetManualDistFlag() && TwoShots()) {
+    if (!TwoShots()) {
+        return;
+    }
+    // A typed distance stands for both shots. Of measured ones, the base keeps the pair only when it is whole, both
+    // shots on this one pointing.
+    if (model.GetManualDistFlag()) {
         result.SetbSD1(true);
+    } else if (result.GetbSD1()) {
+        result.SetdSD1(m_FirstDistance);
     }
 }
 

@@ -30,6 +30,8 @@ public:
     void OnF3Pressed() override;
 
     bool SaveMeasurement() override;
+    /// Keeps the first of a point's two distance shots in FirstDistance.
+    bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override;
     void OnMeasurementDone(bool error) override;
 
     /// What the survey screen announces: ScreenEvent::Quit leaves with Exit::Backward; the others change nothing.
@@ -42,7 +44,8 @@ public:
 protected:
     ObservationTagT DescribeObservation() const override;
     /// A detail point is no back sight, and is dated when it was taken, with the marks of the atmosphere and the
-    /// observer that the station asks for. A typed distance is kept as the first shot too when each point has two.
+    /// observer that the station asks for. With two shots each, the first shot's distance is kept beside the second;
+    /// a typed distance stands for both.
     void AddRecordKeys(DbMRVMeasurementResultAccessorC& result, SetsModelC& model) override;
     void Finish() override;
     /// Asks, then takes back the last detail point from the job and the list; with none, nothing is taken back.
@@ -79,6 +82,8 @@ private:
     GUI::TimerC m_Timer;
     GUI::CtrlConnectionC m_TimerConnection;
     bool m_stationEntered = false;
+    /// Metres: the slope distance of the first of two distance shots on the point being measured.
+    double m_FirstDistance = 0.0;
     StringC m_BackSightReflectorName;
     float m_BackSightReflectorHeight = 0.0F;
     float m_BackSightPrismConstant = 0.0F;

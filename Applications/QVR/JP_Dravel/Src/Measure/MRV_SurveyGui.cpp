@@ -6,6 +6,8 @@
 #include "MRV_Screens.h"
 #include "MSR_Instrument.h"
 
+#include <algorithm>
+
 namespace MRV {
 namespace {
 
@@ -351,7 +353,12 @@ bool ShowsMap(const SurveyScreenC& screen) {
     return tab == SurveyTab::SightMap || tab == SurveyTab::NorthMap;
 }
 
-void ShowNextTab(SurveyScreenC& screen) { screen.SetActivePage((screen.GetActivePage() + 1) % screen.GetPageCount()); }
+void ShowNextTab(SurveyScreenC& screen) {
+    // F6 goes round the target, the readings and the sight plot; the north map, the last of four, is the tab key's.
+    const int shown = screen.GetActivePage();
+    const int round = std::min(screen.GetPageCount(), 3);
+    screen.SetActivePage(shown + 1 < round ? shown + 1 : 0);
+}
 
 void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const SetsModelC& model, bool measuring,
                      const std::optional<StringC>& deleteLast, const SurveyKeyExtrasT& extras) {
@@ -361,6 +368,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
     const bool lastTab = screen.GetActivePage() + 1 == screen.GetPageCount();
     const std::optional<StringC> shiftF2 = lastTab ? std::optional<StringC>(Text::MapSettingsTitle) : deleteLast;
     if (ShowsMap(screen)) {
+        // A plot takes nothing back: SHIFT+F2 is there only for the map settings, on the last tab.
         if (measuring) {
             SetKeys(keys, {{Key::F1, StringC(HFX::HostText::KeyStop)}, {Key::F2}});
         } else {
@@ -371,7 +379,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
                        {Key::F4},
                        {Key::F5},
                        {Key::ShiftF1},
-                       {Key::ShiftF2, shiftF2},
+                       {Key::ShiftF2, lastTab ? shiftF2 : std::nullopt},
                        {Key::ShiftF3},
                        {Key::ShiftF4},
                        {Key::ShiftF5}});

@@ -172,7 +172,7 @@ void LabelKeysFor(RMZ::StateT state, SurveyKeysI& survey, GUI::FunctionKeyI& key
 
 /// Whether the shown tab is one of the plots, where the distance keys do nothing.
 bool ShowsMap(const SurveyScreenC& screen);
-/// The next tab, round to the first.
+/// The next of the first three tabs, round to the first.
 void ShowNextTab(SurveyScreenC& screen);
 /// Switches to typed distances and back. Typed, the distance line takes the observer's entry, and a distance counts
 /// as measured.
