@@ -47,16 +47,11 @@ protected:
 };
 
 TEST_F(ZktFile, NamesStayInTheDataFolder) {
-    for (const wchar_t* name : {L"JOB1", L"\u73fe\u5834 1", L"..", L"a.b",
-                                L"a\xa0"
-                                L"b",
-                                L"\xe9t\xe9"}) {
+    for (const wchar_t* name : {L"JOB1", L"\u73fe\u5834 1", L"..", L"a.b", L"a\u00a0b", L"\xe9t\xe9"}) {
         EXPECT_TRUE(ZKT::IsFileNameAllowed(name)) << StringC(name).ToUtf8();
     }
-    for (const wchar_t* name : {L"", L"../JOB1", L"a/b", L"a\\b", L"C:JOB", L"a\tb", L"a\nb", L"a\x7f", L"a\x80",
-                                L"a\x85"
-                                L"b",
-                                L"a\x9f"}) {
+    for (const wchar_t* name :
+         {L"", L"../JOB1", L"a/b", L"a\\b", L"C:JOB", L"a\tb", L"a\nb", L"a\x7f", L"a\x80", L"a\u0085b", L"a\x9f"}) {
         EXPECT_FALSE(ZKT::IsFileNameAllowed(name)) << StringC(name).ToUtf8();
     }
 }
