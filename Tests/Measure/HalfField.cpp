@@ -577,3 +577,23 @@ TEST_F(HalfField, AnRLSetRunOffTheMainRoadExportsEachTargetInBothFacesOnceAtTheS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HalfField, ATypedDistanceTakenBackWithItsSecondFaceIsTypedAgainInThatFace) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey SHIFT+F3\nset Distance 44.321\nkey F1\nexpect \"Point R1 stored\"");
+    ASSERT_EQ(ReadJob().back().observations.size(), 4U) << "both faces of R1";
+    // No distance can be measured to R1: its face II goes in again with the distance typed for it.
+    Do("key SHIFT+F2\nanswer yes\nremove P1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+    for (std::size_t k = 2; k < run.observations.size(); ++k) {
+        EXPECT_TRUE(run.observations[k].result.GetManualDistInputFlag()) << k;
+        EXPECT_NEAR(run.observations[k].reading.GetSlopeDistance(), 44.321, Millimetre) << k;
+    }
+}
+
+} // namespace

@@ -306,8 +306,11 @@ void HalfSurveyControllerC::TakeTarget(bool add, bool fromRecordKey, bool keepsD
     }
     model->vecPoints_SetZlt(settings.GetZltState());
     m_NewPointPending = false;
-    model->vecPoints_SetManualInputFlag(model->GetManualDistFlag());
-    model->vecPoints_SetInputDist(model->GetManualDistFlag() ? page->GetDistance() : 0.0);
+    // A target read in one face keeps the distance it was read with: a typed one stands for its other face too.
+    if (add || model->GetManualDistFlag() || StoredFaces(PendingTargetNo()).empty()) {
+        model->vecPoints_SetManualInputFlag(model->GetManualDistFlag());
+        model->vecPoints_SetInputDist(model->GetManualDistFlag() ? page->GetDistance() : 0.0);
+    }
 }
 
 void HalfSurveyControllerC::PresentTarget() {
@@ -395,7 +398,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
     if (!InFirstRound()) {
         return;
     }
-    if (!model->GetManualDistFlag() && (backSightDistance || !model->vecPoints_IsAtBegin())) {
+    if (!model->GetManualDistFlag() && !IsTypedTarget() && (backSightDistance || !model->vecPoints_IsAtBegin())) {
         AddShotsFor(program, CurrentFace());
     }
     program.AddStep(Step::Record);
