@@ -617,7 +617,9 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
     }
 }
 
-TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
+// The last settings show a tolerance in whole seconds and millimetres with the fraction cut off: 15.9" is shown as
+// 15", never as a looser 16"; a whole 27", which comes back from radians a hair below 27, stays 27.
+TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownInWholeUnitsCutOff) {
     Do(R"(start 17387
 key ESC
 set Class yes
@@ -632,6 +634,8 @@ set Tolerances yes
 key F1
 expect Tolerances
 set "Double angle" 0.0027
+set Difference 0.00159
+set "Two shots" 0.0159
 key F1
 expect "== Station")");
     Restart();
@@ -640,7 +644,9 @@ key ESC
 set Tolerances no
 set "Last settings" yes
 key F1
-expect "Dbl angle: 27")");
+expect "Dbl angle: 27"
+expect "Obs. diff: 15"
+expect " Shots:15mm")");
 }
 
 TEST_F(SetupField, CoordinateModeWithTheStationStepKeepsItsFlagAndOrientsOnTheControlPoints) {
