@@ -449,16 +449,19 @@ choose Series 1)");
     EXPECT_EQ(Utf8(stations[0].observations[2].pointId), "P012");
 }
 
-TEST_F(SetupField, TheClassPageCountsItsSetsInWords) {
+// A count of sets reads "1x", "2x", "3x": one wording that is right after every number and fits the columns.
+TEST_F(SetupField, TheClassPageCountsItsSetsSoThatEveryNumberReadsRight) {
     Do(R"script(start 17387
 key ESC
 set Class yes
 key F1
 expect "== Class"
 choose Class 7
-expect "Hz sets: 3 sets"
+expect "Hz sets: 3x"
+choose Class 6
+expect "Hz sets: 2x"
 choose Class 5
-expect "Hz sets: 1 sets")script");
+expect "Hz sets: 1x")script");
 }
 
 TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
@@ -586,9 +589,9 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
         const char* type;
         const char* hzSets;
     } cases[] = {
-        {1, 1, "Auto", "2 sets"},
-        {5, 2, "Semi", "1 sets"},
-        {6, 3, "Hand", "2 sets"},
+        {1, 1, "Auto", "2x"},
+        {5, 2, "Semi", "1x"},
+        {6, 3, "Hand", "2x"},
     };
     int station = 0;
     for (const auto& c : cases) {
@@ -603,6 +606,7 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
         const std::string page = Screen();
         EXPECT_THAT(page, HasSubstr(std::string("Type       : ") + c.type + " "));
         EXPECT_THAT(page, HasSubstr(std::string("Hz sets    : ") + c.hzSets + " "));
+        EXPECT_THAT(page, HasSubstr("V sets     : 1x "));
         // The observer reads two columns: a value that runs into the next label can't be read.
         for (const char* label : {"Temp. :", "Press :", "Dbl angle:", "Obs. diff:", "V:", "Faces:", "Shots:"}) {
             const std::size_t at = page.find(label);
@@ -613,7 +617,9 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
     }
 }
 
-TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownRoundedToTheSecond) {
+// The last settings show a tolerance in whole seconds and millimetres with the fraction cut off: 15.9" is shown as
+// 15", never as a looser 16"; a whole 27", which comes back from radians a hair below 27, stays 27.
+TEST_F(SetupField, TolerancesOfAFreeClassAreStoredAndShownInWholeUnitsCutOff) {
     Do(R"(start 17387
 key ESC
 set Class yes
@@ -628,6 +634,8 @@ set Tolerances yes
 key F1
 expect Tolerances
 set "Double angle" 0.0027
+set Difference 0.00159
+set "Two shots" 0.0159
 key F1
 expect "== Station")");
     Restart();
@@ -636,7 +644,9 @@ key ESC
 set Tolerances no
 set "Last settings" yes
 key F1
-expect "Dbl angle: 27")");
+expect "Dbl angle: 27"
+expect "Obs. diff: 15"
+expect " Shots:15mm")");
 }
 
 TEST_F(SetupField, CoordinateModeWithTheStationStepKeepsItsFlagAndOrientsOnTheControlPoints) {

@@ -18,17 +18,18 @@ namespace {
 /// Arc-seconds in a radian.
 constexpr double SecondsPerRadian = 206264.80624709636;
 constexpr double MillimetresPerMetre = 1000.0;
-/// Rounds a non-negative value to whole units, safe against a value a hair below the whole number.
-constexpr double RoundingBias = 0.5000001;
+/// A whole number of seconds or millimetres, kept in radians or metres, comes back a hair below itself (27" as
+/// 26.9999999999996"): this much is added before the fraction is cut off.
+constexpr double RepresentationGuard = 1.0e-6;
 
-/// A tolerance in whole units; "--" for one that the class doesn't have (stored as a negative) or that no archive of
-/// ours could hold.
+/// A tolerance in whole units, its fraction cut off, so that the page never shows a looser tolerance than the one
+/// set; "--" for one that the class doesn't have (stored as a negative) or that no archive of ours could hold.
 StringC WholeUnits(double value) {
     constexpr double Largest = 1.0e9;
     if (!(value >= 0.0 && value < Largest)) {
         return L"--";
     }
-    return StringC::Format(L"%d", static_cast<long long>(std::trunc(value + RoundingBias)));
+    return StringC::Format(L"%d", static_cast<long long>(std::trunc(value + RepresentationGuard)));
 }
 
 /// The atmosphere step's one page.
