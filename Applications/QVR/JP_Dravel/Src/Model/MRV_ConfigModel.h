@@ -131,7 +131,7 @@ public:
 
 private:
     StringC FullFileName;
-    OBS::SubjectC Subject;
+    OBS::SubjectC Subject{1};
 };
 
 } // namespace MRV

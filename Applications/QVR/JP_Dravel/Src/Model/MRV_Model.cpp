@@ -26,11 +26,11 @@ auto* EntryAt(List& list, unsigned short cursor, const char* expression, UTL::So
 
 SetsModelDataC::~SetsModelDataC() = default;
 
-SetsModelC::SetsModelC(ConfigModelC* poConfigModel) : m_config(poConfigModel), m_Data(new SetsModelDataC) {
+SetsModelC::SetsModelC(ConfigModelC* poConfigModel) : m_Config(poConfigModel), m_Data(new SetsModelDataC) {
     if (poConfigModel == nullptr) {
         AssertionFailed("0 != poConfigModel");
         // Every accessor reads the configuration: a model of its own keeps the observation going.
-        m_config = new ConfigModelC;
+        m_Config = new ConfigModelC;
     }
 }
 

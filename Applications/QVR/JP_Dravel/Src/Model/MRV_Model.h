@@ -286,7 +286,7 @@ public:
     /// Forgets the rows of one set.
     void DeleteVecSetsData(int nSet);
 
-    ConfigModelC* GetConfigModel() const { return m_config.Get(); }
+    ConfigModelC* GetConfigModel() const { return m_Config.Get(); }
     OBS::SubjectC* GetSubject() { return &m_Subject; }
 
     // The configuration.
@@ -705,7 +705,7 @@ private:
     /// Takes over the other model's run state; the lists, counters and configuration stay this model's own.
     SetsModelC& operator=(const SetsModelC& other);
 
-    ConfigModelC& Config() const { return *m_config; }
+    ConfigModelC& Config() const { return *m_Config; }
     PointInfo* CurrentPoint(const char* expression, UTL::SourceT where = UTL::SourceT::Here());
     const PointInfo* CurrentPoint(const char* expression, UTL::SourceT where = UTL::SourceT::Here()) const;
     SetInfo* CurrentSet(const char* expression, UTL::SourceT where = UTL::SourceT::Here());
@@ -719,8 +719,8 @@ private:
     /// False, with nothing opened, when the rows would not fit.
     bool OpenBlock(const StaBlockInfo& station);
 
-    UTL::RefPtrC<ConfigModelC> m_config;
-    OBS::SubjectC m_Subject;
+    UTL::RefPtrC<ConfigModelC> m_Config;
+    OBS::SubjectC m_Subject{1};
     std::unique_ptr<SetsModelDataC> m_Data;
 };
 
