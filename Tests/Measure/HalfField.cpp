@@ -580,6 +580,15 @@ TEST_F(HalfField, AnRLSetRunOffTheMainRoadExportsEachTargetInBothFacesOnceAtTheS
 
 namespace {
 
+/// The RL-set run holds R1, on P1's directions, in both faces with the distance typed for it and nothing measured.
+void ExpectTypedR1(const StoredSetupT& run) {
+    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+    for (std::size_t k = 2; k < run.observations.size(); ++k) {
+        EXPECT_TRUE(run.observations[k].result.GetManualDistInputFlag()) << k;
+        EXPECT_NEAR(run.observations[k].reading.GetSlopeDistance(), 44.321, Millimetre) << k;
+    }
+}
+
 TEST_F(HalfField, ATypedDistanceTakenBackWithItsSecondFaceIsTypedAgainInThatFace) {
     CheckedStation();
     StartRLRun();
@@ -588,12 +597,17 @@ TEST_F(HalfField, ATypedDistanceTakenBackWithItsSecondFaceIsTypedAgainInThatFace
     // No distance can be measured to R1: its face II goes in again with the distance typed for it.
     Do("key SHIFT+F2\nanswer yes\nremove P1\nkey F1\nexpect \"Point R1 stored\"");
     Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
-    const StoredSetupT run = ReadJob().back();
-    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
-    for (std::size_t k = 2; k < run.observations.size(); ++k) {
-        EXPECT_TRUE(run.observations[k].result.GetManualDistInputFlag()) << k;
-        EXPECT_NEAR(run.observations[k].reading.GetSlopeDistance(), 44.321, Millimetre) << k;
-    }
+    ExpectTypedR1(ReadJob().back());
+}
+
+TEST_F(HalfField, ADistanceTypedAfterAnAimingErrorIsStoredInBothFacesWithoutAShot) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nremove P1\nset \"Point ID\" R1\nkey F1\nexpect \"Automatic aiming found no prism.\"");
+    // No prism stands on R1: aiming off, the observer types its distance and measures again from where he aims.
+    Do("key F4\nexpect \"[Target]\"\nkey SHIFT+F3\nset Distance 44.321\nkey F1\nexpect \"Point R1 stored\"");
+    Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    ExpectTypedR1(ReadJob().back());
 }
 
 } // namespace

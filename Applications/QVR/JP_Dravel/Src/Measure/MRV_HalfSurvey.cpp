@@ -65,6 +65,13 @@ bool HalfSurveyControllerC::InFirstRound() const {
 
 bool HalfSurveyControllerC::IsTypedTarget() const { return GetSetsModel()->vecPoints_GetManualInputFlag(); }
 
+bool HalfSurveyControllerC::DistanceTyped() const { return GetSetsModel()->GetManualDistFlag() || IsTypedTarget(); }
+
+bool HalfSurveyControllerC::ShootsDistance() const {
+    const SetsModelC* model = GetSetsModel();
+    return !DistanceTyped() && (model->GetBackSightSDFlag() || !model->vecPoints_IsAtBegin());
+}
+
 StringC HalfSurveyControllerC::FinishLabel() const { return Text::KeyFinish; }
 
 std::optional<StringC> HalfSurveyControllerC::F5Label() const {
@@ -362,7 +369,6 @@ void HalfSurveyControllerC::OnF1Pressed() {
         return;
     }
     model->SetPressDistFlag(false);
-    const bool backSightDistance = model->GetBackSightSDFlag();
     RMZ::MeasProgramC program;
     if (model->GetZltError()) {
         model->SetZltError(false);
@@ -371,7 +377,8 @@ void HalfSurveyControllerC::OnF1Pressed() {
         }
         m_MeasureRequested = true;
         if (!ToTargetsFace(true)) {
-            if (backSightDistance || !model->vecPoints_IsAtBegin()) {
+            // A distance typed after the aiming error stands for the target: it is not measured on the retry.
+            if (ShootsDistance()) {
                 AddShotsFor(program, CurrentFace());
             }
             program.AddStep(Step::Record);
@@ -398,7 +405,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
     if (!InFirstRound()) {
         return;
     }
-    if (!model->GetManualDistFlag() && !IsTypedTarget() && (backSightDistance || !model->vecPoints_IsAtBegin())) {
+    if (ShootsDistance()) {
         AddShotsFor(program, CurrentFace());
     }
     program.AddStep(Step::Record);
@@ -484,7 +491,7 @@ bool HalfSurveyControllerC::ToTargetsFace(bool withShots) {
     RMZ::MeasProgramC program;
     program.AddStep(Step::ChangeFace);
     if (withShots && model->GetMeasType() == MeasureTypeT::Automatic) {
-        if (!model->GetManualDistFlag() && !IsTypedTarget()) {
+        if (!DistanceTyped()) {
             AddShotsFor(program, needed);
         }
         program.AddStep(Step::Record);

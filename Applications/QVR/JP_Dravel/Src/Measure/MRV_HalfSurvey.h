@@ -85,6 +85,10 @@ private:
     void TakeTarget(bool add, bool fromRecordKey, bool keepsDistance);
     bool InFirstRound() const;
     bool IsTypedTarget() const;
+    /// The target's distance is typed: on the page now, or with its face already stored.
+    bool DistanceTyped() const;
+    /// F1 takes distance shots on the target: its distance is not typed, and it is no back sight read without one.
+    bool ShootsDistance() const;
     /// Waits for the next target.
     void WaitForTarget();
     /// The target number of the target under the cursor, or of the one the next F1 or F3 adds.
