@@ -304,7 +304,7 @@ TEST_F(ViewPagesTest, ACopyOfAnAveragedOrRawTabShowsTheSameLinesAsLinesOfItsOwn)
     EXPECT_EQ(copy.GetVariant(), MRV::ViewRawHzDialogC::ByTarget);
     EXPECT_EQ(copy.GetId(), 1);
     EXPECT_EQ(copy.GetModel(), model.Get());
-    // The copy's lines are its own: the other layout on the original leaves them as they were.
+    // The copy's lines are its own: the other layout on the page it was copied from leaves them as they were.
     raw.BuildDialog(MRV::ViewRawHzDialogC::BySet);
     EXPECT_NE(LinesOf(raw), byTarget);
     EXPECT_EQ(LinesOf(copy), byTarget);
