@@ -486,8 +486,10 @@ TEST_F(SetsField, Set2MeasuredAgainAloneByHandIsOrientedOnlyAtItsStart) {
 TEST_F(SetsField, TheSettingsOfferEachSetAndWhatItTakesAgain) {
     SetUpStation(2, 1);
     ToSettings();
-    Do("choose Sets 4\nexpect \"Sets: 3 sets\"\nexpect \"Take Hz: Yes\"\nexpect \"Take distance: No\"");
-    Do("choose Sets 2\nexpect \"Take distance: Yes\"");
+    // Each item past the first names the one set that is measured again.
+    Do("expect \"Sets: All sets\"\nchoose Sets 3\nexpect \"Sets: Set 2\"");
+    Do("choose Sets 4\nexpect \"Sets: Set 3\"\nexpect \"Take Hz: Yes\"\nexpect \"Take distance: No\"");
+    Do("choose Sets 2\nexpect \"Sets: Set 1\"\nexpect \"Take distance: Yes\"");
     // Class 2 has three sets, and no more.
     EXPECT_TRUE(Try("choose Sets 5").has_value());
 }
