@@ -750,6 +750,12 @@ TEST_F(SetsField, EachWalkThatMeasuresAgainHasANumberOfItsOwn) {
                 EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 2.0);
             }
         }
+        // Face I and face II of a target read zenith angles that sum to the full circle and twice the index error.
+        for (int k = 1; k <= TargetCount; ++k) {
+            const double sum =
+                angle(block.lines.at(code(1, set, k))[0].at(5)) + angle(block.lines.at(code(2, set, k))[0].at(5));
+            EXPECT_NEAR(std::abs(SecondsApart(sum, 0.0)), 2.0 * Index, 2.0) << code(1, set, k);
+        }
     };
     ASSERT_EQ(blocks.size(), 4U);
     std::size_t lines = 0;
