@@ -342,6 +342,21 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
 }
 
+TEST_F(GuidedSets, TheBackSightThatOpensTheFirstSetIsNotOfferedForTakingBack) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Press(1);
+    // The circle is oriented on it, and the job keeps it: a question to delete it would delete nothing.
+    ASSERT_EQ(CountSet(1), 1);
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    Press(1);
+    ASSERT_EQ(CountSet(1), 2);
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(CountSet(1), 1);
+    EXPECT_EQ(Value("Point ID"), "P1");
+}
+
 TEST_F(GuidedSets, AFinishedSetKeepsItsClosingBackSightOnceTheNextSetBegins) {
     SetUpStation(1, 2);
     ToSettings();
