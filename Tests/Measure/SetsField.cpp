@@ -3,6 +3,7 @@
 
 #include "Book.h"
 #include "Field.h"
+#include "ZktReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,6 +342,21 @@ TEST_F(GuidedSets, DeletingTheLastAndLeavingKeepJobAndRowsInStep) {
     EXPECT_EQ(CountSet(1), 2 * TargetCount);
 }
 
+TEST_F(GuidedSets, TheBackSightThatOpensTheFirstSetIsNotOfferedForTakingBack) {
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 2);
+    Press(1);
+    // The circle is oriented on it, and the job keeps it: a question to delete it would delete nothing.
+    ASSERT_EQ(CountSet(1), 1);
+    EXPECT_FALSE(Offers("SHIFT+F2"));
+    Press(1);
+    ASSERT_EQ(CountSet(1), 2);
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(CountSet(1), 1);
+    EXPECT_EQ(Value("Point ID"), "P1");
+}
+
 TEST_F(GuidedSets, AFinishedSetKeepsItsClosingBackSightOnceTheNextSetBegins) {
     SetUpStation(1, 2);
     ToSettings();
@@ -486,8 +502,10 @@ TEST_F(SetsField, Set2MeasuredAgainAloneByHandIsOrientedOnlyAtItsStart) {
 TEST_F(SetsField, TheSettingsOfferEachSetAndWhatItTakesAgain) {
     SetUpStation(2, 1);
     ToSettings();
-    Do("choose Sets 4\nexpect \"Sets: 3 sets\"\nexpect \"Take Hz: Yes\"\nexpect \"Take distance: No\"");
-    Do("choose Sets 2\nexpect \"Take distance: Yes\"");
+    // Each item past the first names the one set that is measured again.
+    Do("expect \"Sets: All sets\"\nchoose Sets 3\nexpect \"Sets: Set 2\"");
+    Do("choose Sets 4\nexpect \"Sets: Set 3\"\nexpect \"Take Hz: Yes\"\nexpect \"Take distance: No\"");
+    Do("choose Sets 2\nexpect \"Sets: Set 1\"\nexpect \"Take distance: Yes\"");
     // Class 2 has three sets, and no more.
     EXPECT_TRUE(Try("choose Sets 5").has_value());
 }
@@ -706,6 +724,78 @@ TEST_F(SetsField, EachWalkThatMeasuresAgainHasANumberOfItsOwn) {
     EXPECT_EQ(count(2 * SetSize, 3 * SetSize, S::Remeasured, 0), TargetCount);
     EXPECT_EQ(count(2 * SetSize, 3 * SetSize, S::Observed, 0), TargetCount);
     EXPECT_EQ(count(3 * SetSize, 4 * SetSize, S::Remeasured, 3), SetSize);
+
+    // Exported and read back as office software reads the file: every F line stands for what the last E line above it
+    // says. The first observations of both sets stand under E,0 (set 1 in face I as the walk of all sets took it in
+    // the round's place), each walk that took set 2 again under an E,1 of its own, each whole and at the scene's
+    // directions.
+    Do("expect \"== Set checks\"\nkey F1\nanswer ok\nkey ESC\nkey ESC\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    struct BlockT {
+        std::string status;
+        std::map<std::string, std::vector<std::vector<std::string>>> lines; // by face, set and target ("r1001")
+    };
+    std::vector<BlockT> blocks;
+    for (const ZktLineT& line : ReadZkt(ReadFileBytes((DataFolder() / "internal" / "data" / "sets.ZKT").string()))) {
+        if (line.kind == "E") {
+            blocks.push_back({line.fields.at(0), {}});
+        } else if (line.kind == "F") {
+            ASSERT_FALSE(blocks.empty()) << "an F line before any E line: " << line.text;
+            blocks.back().lines[line.fields.at(3)].push_back(line.fields);
+        }
+    }
+    // D.MMSS, as the file writes angles.
+    const auto angle = [](const std::string& text) {
+        const std::size_t dot = text.find('.');
+        const std::string places = text.substr(dot + 1) + "0000";
+        return Dms(std::stoi(text.substr(0, dot)), std::stoi(places.substr(0, 2)), std::stod(places.substr(2, 2)));
+    };
+    const auto code = [](int face, int set, int k) {
+        return (face == 1 ? "r" : "l") + std::to_string(set) + (k < 10 ? "00" : "0") + std::to_string(k);
+    };
+    // Each line of the block once, its point the target of its number, at the scene's direction from the back sight.
+    const auto expectWhole = [&](const BlockT& block, int set) {
+        for (int face = 1; face <= 2; ++face) {
+            for (int k = 1; k <= TargetCount; ++k) {
+                SCOPED_TRACE(code(face, set, k));
+                ASSERT_EQ(block.lines.count(code(face, set, k)), 1U);
+                const std::vector<std::vector<std::string>>& read = block.lines.at(code(face, set, k));
+                ASSERT_EQ(read.size(), 1U);
+                EXPECT_EQ(read[0].at(0), Targets[k - 1].id);
+                const double reduced = angle(read[0].at(4)) - angle(block.lines.at(code(face, set, 1))[0].at(4));
+                EXPECT_LT(std::abs(SecondsApart(reduced, Azimuth(Targets[k - 1].at))), 2.0);
+            }
+        }
+        // Face I and face II of a target read zenith angles that sum to the full circle and twice the index error.
+        for (int k = 1; k <= TargetCount; ++k) {
+            const double sum =
+                angle(block.lines.at(code(1, set, k))[0].at(5)) + angle(block.lines.at(code(2, set, k))[0].at(5));
+            EXPECT_NEAR(std::abs(SecondsApart(sum, 0.0)), 2.0 * Index, 2.0) << code(1, set, k);
+        }
+    };
+    ASSERT_EQ(blocks.size(), 4U);
+    std::size_t lines = 0;
+    BlockT observed{"0", {}};
+    for (const BlockT& block : blocks) {
+        for (const auto& [key, read] : block.lines) {
+            lines += read.size();
+            if (block.status == "0") {
+                observed.lines[key].insert(observed.lines[key].end(), read.begin(), read.end());
+            }
+        }
+    }
+    EXPECT_EQ(lines, static_cast<std::size_t>(4 * SetSize));
+    EXPECT_EQ(blocks[0].status, "0");
+    EXPECT_EQ(blocks[1].status, "1");
+    EXPECT_EQ(blocks[2].status, "0");
+    EXPECT_EQ(blocks[3].status, "1");
+    expectWhole(observed, 1);
+    expectWhole(observed, 2);
+    EXPECT_EQ(observed.lines.size(), static_cast<std::size_t>(2 * SetSize));
+    for (const std::size_t again : {1U, 3U}) {
+        SCOPED_TRACE(again);
+        expectWhole(blocks[again], 2);
+        EXPECT_EQ(blocks[again].lines.size(), static_cast<std::size_t>(SetSize));
+    }
 }
 
 /// A method of the walk, and after how many readings of it the observer turns the telescope over.

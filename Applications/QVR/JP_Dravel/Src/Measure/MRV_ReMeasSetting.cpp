@@ -107,12 +107,12 @@ void ReMeasSettingDialogC::BuildPage() {
     if (model->GetMeasClass() == MeasureClassT::HalfSet) {
         sets.AddItem(Text::HalfSet, static_cast<int>(S::Set1));
     } else {
-        sets.AddItem(Text::OneSet, static_cast<int>(S::Set1));
+        sets.AddItem(Text::RemeasSet1, static_cast<int>(S::Set1));
         if (hzSets == 2 || hzSets == 3) {
-            sets.AddItem(Text::TwoSets, static_cast<int>(S::Set2));
+            sets.AddItem(Text::RemeasSet2, static_cast<int>(S::Set2));
         }
         if (hzSets == 3) {
-            sets.AddItem(Text::ThreeSets, static_cast<int>(S::Set3));
+            sets.AddItem(Text::RemeasSet3, static_cast<int>(S::Set3));
         }
     }
     sets.SetSelected(static_cast<int>(S::AllSets));

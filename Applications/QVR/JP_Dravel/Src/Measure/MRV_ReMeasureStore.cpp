@@ -186,10 +186,22 @@ void ReMeasSurveyControllerC::GiveUpUnfinishedSet() {
     std::erase_if(m_stored, [unfinished](const StoredT& stored) { return stored.rowSet == unfinished; });
 }
 
+bool ReMeasSurveyControllerC::CanTakeBackLast() const {
+    const SetsModelC* model = GetSetsModel();
+    const ODM::DbQVRMeasurementRefC last = model->GetrefLastMeasureMent();
+    if (last.IsNull()) {
+        return false;
+    }
+    // The first set's circle is oriented on its back sight: the job keeps that reading, and the set is reduced to it.
+    const auto stored = std::ranges::find_if(m_stored, [&](const StoredT& each) { return each.ref == last; });
+    return stored == m_stored.end() || stored->rowSet != SetNumber::First || stored->row >= model->Rows.size() ||
+           model->Rows[stored->row].ForsightNo != BackSightNo;
+}
+
 void ReMeasSurveyControllerC::DeleteLast() {
     SetsModelC* model = GetSetsModel();
     const ODM::DbQVRMeasurementRefC last = model->GetrefLastMeasureMent();
-    if (last.IsNull() || !IsReady() || Ask(Text::DeleteLast) != GUI::Answer::Yes) {
+    if (!CanTakeBackLast() || !IsReady() || Ask(Text::DeleteLast) != GUI::Answer::Yes) {
         return;
     }
     double hz = 0.0;

@@ -177,10 +177,8 @@ void ReMeasSurveyControllerC::RefreshKeys() {
     case SurveyPage:
         // The screen relabels on every change of tab, by F6 or by the host's own tab key.
         m_MapPageShown = ShowsMap(*m_SurveyScreen);
-        // Only an observation of this walk can be taken back.
         LabelSurveyKeys(*this, *m_SurveyScreen, *model, GetState() == RMZ::StateT::Measuring,
-                        model->GetrefLastMeasureMent().IsNull() ? std::nullopt
-                                                                : std::optional<StringC>(Text::KeyDeleteLast));
+                        CanTakeBackLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt);
         break;
     default:
         break;

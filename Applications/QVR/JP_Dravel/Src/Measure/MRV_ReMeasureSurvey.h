@@ -145,6 +145,9 @@ private:
     void ShowAimingError();
     void ToggleTypedDistance();
     void ToggleSlopeDistance();
+    /// Whether SHIFT+F2 may take the last observation back: one of this walk, other than the back sight that opens
+    /// the first set, which the job keeps.
+    bool CanTakeBackLast() const;
     void DeleteLast();
     /// Deletes this walk's observations of the unfinished set and brings back the rows they changed.
     void GiveUpUnfinishedSet();

@@ -241,6 +241,10 @@ enum class Text {
     KeyConfiguration = 454,
     KeySets = 455,
     NoSets = 456,
+    // The one set to be measured again: set 1, 2 or 3 (198 to 200 count sets, as the class page needs).
+    RemeasSet1 = 457,
+    RemeasSet2 = 458,
+    RemeasSet3 = 459,
 
     // 500 to 549: runs and radial shots.
     BackSightMissing = 500,
