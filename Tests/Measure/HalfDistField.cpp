@@ -4,6 +4,8 @@
 #include "Book.h"
 #include "FailingVfs.h"
 #include "Field.h"
+#include "HFX_Texts.h"
+#include "MSR_Instrument.h"
 #include "RMZ_Measurement.h"
 #include "RunsSite.h"
 #include "Store/JobStore.h"
@@ -26,12 +28,18 @@ protected:
     /// ST1 in class 1, oriented with 30° on BS, its first round of BS, P1 and P2 and both sets walked, at the set
     /// checks; then a half-set run with two shots a target has started on the back sight.
     void HalfSetRunStarted() {
+        StationChecked();
+        Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Point ID\"");
+    }
+
+    /// ST1 as above, at the set checks.
+    void StationChecked() {
         std::string example = ReadExample("runs.script");
         example = example.substr(0, example.find("# The RL-set run"));
         const std::string direction = "set Direction 0.0000";
         example.replace(example.find(direction), direction.size(), "set Direction 30.0000");
         Do(example);
-        Do("expect \"Set checks\"\nkey F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Point ID\"");
+        Do("expect \"Set checks\"");
     }
 
     /// Leaves the run with Esc, keeping it, and the application, and exports the job: the F lines of the last station
@@ -108,6 +116,44 @@ TEST_F(HalfDistField, RecordingWithoutADistanceStoresTheAnglesAlone) {
     EXPECT_TRUE(run[1].fields[6].empty()) << run[1].text;
     EXPECT_TRUE(run[1].fields[7].empty()) << run[1].text;
     EXPECT_FALSE(run[2].fields.at(6).empty()) << run[2].text;
+}
+
+TEST_F(HalfDistField, TheRunsBackSightStandsOnTheStationsPrismAndGivesTheFileItsDirectionAlone) {
+    StationChecked();
+    // The observer has since put up the small prism (constant 17.5 mm) at 1.7 m: the run's copy of the back sight
+    // keeps the round prism (constant 0) that the station measured it on, and its height.
+    Call([] {
+        MSR::FacadeC settings;
+        settings.Read();
+        settings.SetReflectorName(StringC(HFX::HostText::SmallPrism));
+        settings.SetReflectorHeight(1.7F);
+        settings.Commit();
+    });
+    Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Point ID\"");
+    Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    const MRV::ObservationT& station = job.front().observations.front();
+    ASSERT_EQ(job.back().observations.size(), 2U);
+    const MRV::ObservationT& copy = job.back().observations.front();
+    ASSERT_EQ(copy.result.GetForsightNo(), MRV::BackSightNo);
+    EXPECT_EQ(copy.reading.GetReflectorName(), StringC("Ostrel Round Prism"));
+    EXPECT_FLOAT_EQ(copy.reading.GetPrismConstant(), 0.0F);
+    EXPECT_FLOAT_EQ(copy.reading.GetReflectorHeight(), station.reading.GetReflectorHeight());
+    EXPECT_NE(station.reading.GetReflectorHeight(), 1.7F);
+    EXPECT_TRUE(copy.reading.GetZltUsed());
+    // The station's back sight gives the file its distance; the run's copy only the direction its readings are
+    // reduced to, while H1 has its distance.
+    EXPECT_TRUE(station.result.GetbBackSight());
+    EXPECT_FALSE(copy.result.GetbBackSight());
+    const std::vector<ZktLineT> run = ExportRun();
+    ASSERT_EQ(run.size(), 2U);
+    ASSERT_GE(run[0].fields.size(), 8U);
+    EXPECT_EQ(run[0].fields[0], "BS");
+    EXPECT_FALSE(run[0].fields[4].empty()) << run[0].text;
+    EXPECT_TRUE(run[0].fields[6].empty()) << run[0].text;
+    EXPECT_TRUE(run[0].fields[7].empty()) << run[0].text;
+    EXPECT_FALSE(run[1].fields.at(6).empty()) << run[1].text;
 }
 
 TEST_F(HalfDistField, EscFromAHalfSetRunKeepsItsRecordsAndTakesItsRowsFromTheChecks) {
