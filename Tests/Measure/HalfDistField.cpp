@@ -94,6 +94,33 @@ TEST_F(HalfDistField, ARunOrientedAnewExportsEveryForeSightAtItsDirectionReduced
     }
 }
 
+TEST_F(HalfDistField, ARunOrientedAnewInFaceTwoReadsOnInItsFrame) {
+    HalfSetRunStarted();
+    Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Call([] {
+        RMZ::StationSetupC knocked;
+        knocked.SetBackSightPointId(L"H1");
+        knocked.SetOrientation(Dms(200));
+        knocked.Apply();
+    });
+    // Oriented anew with the telescope in face II: there the circle must read the back sight's face-I direction
+    // plus 180°, or every later reading of the run stands half a circle off.
+    Do("face 2\nkey F5\nexpect Orientation\naim BS\nkey F1\nexpect \"== Survey\"\nface 1");
+    Do("aim P2\nset \"Point ID\" H2\nkey F1\nexpect \"Point H2 stored\"");
+
+    const std::vector<ZktLineT> run = ExportRun();
+    const char* const book[][2] = {{"BS", "BS"}, {"H1", "P1"}, {"H2", "P2"}};
+    ASSERT_EQ(run.size(), std::size(book));
+    const double backSight = FromDms(run[0].fields.at(4));
+    for (std::size_t k = 0; k < std::size(book); ++k) {
+        const ZktLineT& line = run[k];
+        SCOPED_TRACE(line.text);
+        ASSERT_GE(line.fields.size(), 7U);
+        EXPECT_EQ(line.fields[0], book[k][0]);
+        EXPECT_LT(std::abs(SecondsApart(FromDms(line.fields[4]) - backSight, Azimuth(Scene.at(book[k][1])))), 1.5);
+    }
+}
+
 TEST_F(HalfDistField, RecordingWithoutADistanceStoresTheAnglesAlone) {
     HalfSetRunStarted();
     Do("aim P1\nset \"Point ID\" H1\nkey F3\nexpect \"Point H1 stored\"");
