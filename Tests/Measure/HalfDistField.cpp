@@ -32,6 +32,19 @@ protected:
         Do("key F5\nanswer yes\nchoose Shots 2\nkey F1\nexpect \"Point ID\"");
     }
 
+    /// The run has stored H1 on P1; then the circle is knocked out of its orientation, as when the instrument is
+    /// bumped between two targets.
+    void H1StoredAndCircleKnocked() {
+        HalfSetRunStarted();
+        Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+        Call([] {
+            RMZ::StationSetupC knocked;
+            knocked.SetBackSightPointId(L"H1");
+            knocked.SetOrientation(Dms(200));
+            knocked.Apply();
+        });
+    }
+
     /// ST1 as above, at the set checks.
     void StationChecked() {
         std::string example = ReadExample("runs.script");
@@ -61,15 +74,7 @@ protected:
 };
 
 TEST_F(HalfDistField, ARunOrientedAnewExportsEveryForeSightAtItsDirectionReducedToTheBackSight) {
-    HalfSetRunStarted();
-    Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
-    // The circle is knocked out of its orientation, as when the instrument is bumped between two targets.
-    Call([] {
-        RMZ::StationSetupC knocked;
-        knocked.SetBackSightPointId(L"H1");
-        knocked.SetOrientation(Dms(200));
-        knocked.Apply();
-    });
+    H1StoredAndCircleKnocked();
     // Oriented anew on the back sight: a direction typed on the page must not put the later readings into another
     // frame than the run's stored back sight, which the file's reader reduces them to.
     Do("key F5\nexpect Orientation\naim BS");
@@ -95,14 +100,7 @@ TEST_F(HalfDistField, ARunOrientedAnewExportsEveryForeSightAtItsDirectionReduced
 }
 
 TEST_F(HalfDistField, ARunOrientedAnewInFaceTwoReadsOnInItsFrame) {
-    HalfSetRunStarted();
-    Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
-    Call([] {
-        RMZ::StationSetupC knocked;
-        knocked.SetBackSightPointId(L"H1");
-        knocked.SetOrientation(Dms(200));
-        knocked.Apply();
-    });
+    H1StoredAndCircleKnocked();
     // Oriented anew with the telescope in face II: there the circle must read the back sight's face-I direction
     // plus 180°, or every later reading of the run stands half a circle off.
     Do("face 2\nkey F5\nexpect Orientation\naim BS\nkey F1\nexpect \"== Survey\"\nface 1");
