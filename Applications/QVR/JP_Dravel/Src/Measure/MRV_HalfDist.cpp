@@ -129,6 +129,9 @@ bool HalfDistControllerC::StartHalfDistance() {
     if (!CreateApplication()) {
         return false;
     }
+    m_BackSightReflectorName = backSight->reflectorName;
+    m_BackSightReflectorHeight = backSight->reflectorHeight;
+    m_BackSightPrismConstant = backSight->prismConstant;
     if (!m_observers) {
         m_observers =
             ObserverSettingsT{model->GetMeasClass(), model->GetnHzSets(), model->GetnVSets(), model->GetnSDSets()};
@@ -212,8 +215,13 @@ bool HalfDistControllerC::StoreBackSightRecord(const StoredBackSightT& backSight
     }
     // Face II of an RL set keeps its distance only with two shots a pointing.
     copy.withDistance = face == FaceT::FaceI || twoShots;
+    copy.asBackSight = false;
     copy.firstDistance = KeptFirstDistance(backSight, face);
-    return StoreBackSightCopy(*this, *model, backSight, copy);
+    StoredBackSightT stored = backSight;
+    stored.reflectorName = m_BackSightReflectorName;
+    stored.reflectorHeight = m_BackSightReflectorHeight;
+    stored.prismConstant = m_BackSightPrismConstant;
+    return StoreBackSightCopy(*this, *model, stored, copy);
 }
 
 std::optional<double> HalfDistControllerC::KeptFirstDistance(const StoredBackSightT& backSight, FaceT face) const {

@@ -82,6 +82,15 @@ private:
     void SetOrientation(double hz, const MSR::MeasDataC& reading);
 
     HalfDistDialogC* m_HalfDistPage = nullptr;
+    /// Host measurement records of the back sight's two faces. They stay empty: each copy is built afresh from the
+    /// latest measurement when it is stored.
+    SDI::QVRMeasDataC m_BackSightRecordA;
+    SDI::QVRMeasDataC m_BackSightRecordB;
+    /// The reflector that the station's back sight was measured on, as the start finds it; every copy of the back
+    /// sight in the run carries it, so that the run's first record stands on the same prism as the station's.
+    StringC m_BackSightReflectorName;
+    float m_BackSightReflectorHeight = 0.0F;
+    float m_BackSightPrismConstant = 0.0F;
     std::optional<ObserverSettingsT> m_observers;
 };
 

@@ -356,7 +356,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         const MSR::MeasDataC reading = FetchReading();
         const auto* page = static_cast<RLSetHzDialogC*>(GetDialog(OrientationPage));
         const double orientation = page->GetOrientation();
-        SetOrientation(orientation, reading);
+        SetOrientation(page->GetCircleReading(), reading);
         model->SetCurrentOrientAngle(orientation);
         const double v = model->GetCurrentOrientVAngle();
         if (v > GEO::Pi) {

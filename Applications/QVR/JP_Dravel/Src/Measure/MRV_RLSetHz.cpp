@@ -1,6 +1,8 @@
 #include "MRV_RLSetHz.h"
 
+#include "GEO_Angles.h"
 #include "MRV_Screens.h"
+#include "RMZ_Measurement.h"
 
 #include <algorithm>
 
@@ -48,6 +50,11 @@ void RLSetHzDialogC::OnDialogUpdate() { GetSetsModel(); }
 void RLSetHzDialogC::OnDialogAccepted() { GetSetsModel(); }
 
 double RLSetHzDialogC::GetOrientation() const { return m_orientation->GetNumberValue().GetValue(); }
+
+double RLSetHzDialogC::GetCircleReading() const {
+    const double faceI = GetOrientation();
+    return RMZ::GetCurrentFace() == RMZ::FaceT::FaceII ? GEO::NormalizeAngle(faceI + GEO::Pi) : faceI;
+}
 
 // ---------------------------------------------------------------------------------------------------------------------
 

@@ -95,7 +95,7 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
     result.SetbSD1(copy.firstDistance.has_value());
     result.SetdSD1(copy.firstDistance.value_or(0.0));
     // Whether the back sight's distance is to be used, as with the station's own back sight.
-    result.SetbBackSight(model.GetBackSightSDFlag());
+    result.SetbBackSight(copy.asBackSight && model.GetBackSightSDFlag());
     result.SetstrOperatorName(model.GetstrOperator());
     result.SetManualDistInputFlag(false);
     if (copy.halfSetNo) {

@@ -45,6 +45,9 @@ struct BackSightCopyT {
     std::optional<double> firstDistance = std::nullopt;
     /// Whether the copy carries the face's distance.
     bool withDistance = true;
+    /// Whether the copy stands as a back sight whose distance, where the station's is to be used, the export writes. A
+    /// run's copy is only the direction its readings are reduced to: its distance belongs to the station it came from.
+    bool asBackSight = true;
 };
 
 /// Marks the record as the first after a change of the atmosphere (group C) and as the one that carries the operator
