@@ -1,5 +1,6 @@
 #include "ATH_AutoHeightMsg.h"
 #include "Core/Services.h"
+#include "FailingVfs.h"
 #include "GUI_Controller.h"
 #include "Gui/Screen.h"
 #include "HFX_Controls.h"
@@ -352,6 +353,60 @@ TEST_F(ProgramsTest, TheRecordStepStoresTheObservationWithItsResultInTheJob) {
     stored.Next();
     EXPECT_FALSE(stored.IsValid()) << "the refused write stored nothing";
     HOST::JobStore::Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgramsTest, AnObservationThatTheCardCannotTakeIsToldStoresNothingAndTheLastStoredStaysNamed) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("instrument-card-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    FailingVfsC::Instance().Disarm();
+    HOST::JobStore::SetVfs(FailingVfsC::Name);
+    HOST::JobStore::Open(folder);
+    HOST::JobStore::SelectJob(L"survey");
+    HFX::JobDatabaseC job;
+    const ODM::DbApplicationRefC station = job.Open()->AddApplication(L"ST1", ODM::ApplicationKindT::Survey, 17387);
+    std::vector<bool> written;
+    probe->onSave = [&] {
+        RMZ::RecordWriterC& writer = probe->GetRecordWriter();
+        writer.SetApplication(station);
+        probe->GetSurveyModel()->SetResult(ODM::DbGenericResultC());
+        written.push_back(writer.Write());
+        return written.back();
+    };
+    int notices = 0;
+    HOST::Screen::SetModalLoop([&] {
+        ++notices;
+        HOST::Screen::Answer(GUI::Answer::Yes);
+    });
+
+    HOST::Simulator::AimAt("LEVEL");
+    Run({Step::Shot, Step::Record});
+    probe->GetSurveyModel()->SetPointId("P10");
+    // The card gives out at each write of the second observation in turn: its record, its journal, the commit.
+    for (long n = 1; written.size() < 100; ++n) {
+        FailingVfsC::Instance().Arm(n);
+        Run({Step::Shot, Step::Record});
+        FailingVfsC::Instance().Disarm();
+
+        if (written.back()) {
+            break;
+        }
+        EXPECT_EQ(notices, n) << "the failure at write " << n << " is shown";
+        const ODM::DbQVRMeasurementRefC last = probe->GetRecordWriter().GetMeasurementRef();
+        ASSERT_FALSE(last.IsNull());
+        EXPECT_EQ(last->GetPointId(), StringC("P9")) << "after a failure at write " << n;
+        ODM::DbQVRMeasurementIteratorC stored = station->GetMeasurementSet()->GetIterator();
+        ASSERT_TRUE(stored.IsValid());
+        EXPECT_TRUE(stored.GetRef() == last);
+        stored.Next();
+        EXPECT_FALSE(stored.IsValid()) << "nothing of the observation that failed at write " << n << " is kept";
+    }
+    ASSERT_GE(written.size(), 3U) << "the journal and the job itself are each written";
+    EXPECT_TRUE(written.back()) << "the job goes on once the card takes writes again";
+    EXPECT_EQ(probe->GetRecordWriter().GetMeasurementRef()->GetPointId(), StringC("P10"));
+    HOST::JobStore::Close();
+    HOST::JobStore::SetVfs(nullptr);
     std::filesystem::remove_all(folder);
 }
 

@@ -562,9 +562,11 @@ bool RecordWriterC::Write() {
         }
         ODM::DbTransactionC transaction;
         transaction.Begin();
-        m_stored = database->AddMeasurement(m_application, m_model->GetPointId(), m_model->GetMeasData(),
-                                            m_model->GetResult(), m_date);
+        const ODM::DbQVRMeasurementRefC stored = database->AddMeasurement(
+            m_application, m_model->GetPointId(), m_model->GetMeasData(), m_model->GetResult(), m_date);
         transaction.End();
+        // Only once it is lasting: an observation whose commit failed was rolled back and names nothing.
+        m_stored = stored;
     } catch (const ODM::DbErrorC& error) {
         HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::DbError, HFX::DbErrorTextC(error));
         return false;
