@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,13 @@ public:
         }
         m_drawn.erase(0, m_drawn.find(text) + text.size());
         return true;
+    }
+    /// Reads until the program has drawn nothing for half a second: the screen then stands as the observer sees it.
+    void AwaitQuiet() {
+        pollfd ready{m_terminal, POLLIN, 0};
+        constexpr int Quiet = 500;
+        while (poll(&ready, 1, Quiet) == 1 && ReadSome()) {
+        }
     }
     /// Waits for the program to end, and returns its status as a shell reports it.
     int End() {
@@ -204,6 +212,33 @@ TEST_F(TerminalTest, ATableLinesUpItsColumnsAndAPageLongerThanTheScreenScrolls) 
         terminal.Press(Down);
     }
     EXPECT_TRUE(terminal.AwaitText("R2001"));
+}
+
+TEST_F(TerminalTest, TheMapsLegendLongerThanTheScreenScrolls) {
+    // A first round of twelve targets, then the radial shots: on their map page the legend names every target, one a
+    // row, more than 80x24 holds. The last of them, LAST, lies 25 m due east at the height of the axis.
+    std::string scene = "station 1000 2000 51.55\ntarget BS 1120 2000 52.1\ntarget LAST 1000 2025 51.55\n";
+    std::string round = "start 17387\nset \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\naim BS\n"
+                        "set \"Point ID\" BS\nkey F4\nkey F1\n";
+    for (int k = 1; k <= 11; ++k) {
+        const double bearing = k * 0.5;
+        const std::string name = "P" + std::to_string(k);
+        scene += "target " + name + " " + std::to_string(1000 + 40 * std::cos(bearing)) + " " +
+                 std::to_string(2000 + 40 * std::sin(bearing)) + " 51\n";
+        round += "aim " + name + "\nset \"Point ID\" " + name + "\nkey F1\n";
+    }
+    round += "aim LAST\nset \"Point ID\" LAST\nkey F1\nkey F5\nkey F2\nkey F1\n";
+    TerminalC terminal(m_folder, scene + round, 24, 80);
+    ASSERT_TRUE(terminal.AwaitText("Target"));
+    terminal.Press("\t\t\t");
+    ASSERT_TRUE(terminal.AwaitText("[Map]"));
+    terminal.AwaitQuiet();
+    EXPECT_THAT(terminal.GetDrawn(), testing::HasSubstr("P1 "));
+    EXPECT_THAT(terminal.GetDrawn(), testing::Not(testing::HasSubstr("LAST 25.000 m")));
+    for (int row = 0; row < 10; ++row) {
+        terminal.Press(Down);
+    }
+    EXPECT_TRUE(terminal.AwaitText("LAST 25.000 m"));
 }
 
 } // namespace
