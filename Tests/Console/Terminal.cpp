@@ -14,6 +14,7 @@
 #include <iterator>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,18 +218,19 @@ TEST_F(TerminalTest, ATableLinesUpItsColumnsAndAPageLongerThanTheScreenScrolls) 
 TEST_F(TerminalTest, TheMapsLegendLongerThanTheScreenScrolls) {
     // A first round of twelve targets, then the radial shots: on their map page the legend names every target, one a
     // row, more than 80x24 holds. The last of them, LAST, lies 25 m due east at the height of the axis.
-    std::string scene = "station 1000 2000 51.55\ntarget BS 1120 2000 52.1\ntarget LAST 1000 2025 51.55\n";
-    std::string round = "start 17387\nset \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\naim BS\n"
-                        "set \"Point ID\" BS\nkey F4\nkey F1\n";
+    std::ostringstream scene;
+    std::ostringstream round;
+    scene << "station 1000 2000 51.55\ntarget BS 1120 2000 52.1\ntarget LAST 1000 2025 51.55\n";
+    round << "start 17387\nset \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\naim BS\n"
+             "set \"Point ID\" BS\nkey F4\nkey F1\n";
     for (int k = 1; k <= 11; ++k) {
         const double bearing = k * 0.5;
-        const std::string name = "P" + std::to_string(k);
-        scene += "target " + name + " " + std::to_string(1000 + 40 * std::cos(bearing)) + " " +
-                 std::to_string(2000 + 40 * std::sin(bearing)) + " 51\n";
-        round += "aim " + name + "\nset \"Point ID\" " + name + "\nkey F1\n";
+        scene << "target P" << k << ' ' << 1000 + 40 * std::cos(bearing) << ' ' << 2000 + 40 * std::sin(bearing)
+              << " 51\n";
+        round << "aim P" << k << "\nset \"Point ID\" P" << k << "\nkey F1\n";
     }
-    round += "aim LAST\nset \"Point ID\" LAST\nkey F1\nkey F5\nkey F2\nkey F1\n";
-    TerminalC terminal(m_folder, scene + round, 24, 80);
+    round << "aim LAST\nset \"Point ID\" LAST\nkey F1\nkey F5\nkey F2\nkey F1\n";
+    TerminalC terminal(m_folder, scene.str() + round.str(), 24, 80);
     ASSERT_TRUE(terminal.AwaitText("Target"));
     terminal.Press("\t\t\t");
     ASSERT_TRUE(terminal.AwaitText("[Map]"));
