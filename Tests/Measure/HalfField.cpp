@@ -450,6 +450,25 @@ TEST_P(RLRunByMotor, ATargetMetInTheOtherFaceIsReadInTheFaceItsNumberStartsInThe
     EXPECT_EQ(run.settings.GetForsightPtNum(), 4);
 }
 
+// Without the motor the observer is asked to turn the telescope over for a target's other face. Answered where he
+// stands, the reading would be the target's first face once more: it is refused, he is told the face, and the pair is
+// made up of one reading in each face.
+TEST_F(HalfField, AnObserverWhoStaysInTheFaceHeIsAskedToLeaveIsToldAndNothingIsStoredTwice) {
+    CheckedStation();
+    Do("instrument motor no\nkey F6\nanswer yes\nchoose Shots 1\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Turn the telescope to face II\"");
+    Do("aim P1\nanswer ok\nexpect \"Change to face II.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 3U) << "the back sight in both faces and R1 in face I";
+    // Still in face I, F1 asks again; turned over, it reads R1's face II.
+    Do("key F1\nexpect \"Turn the telescope to face II\"\nface 2\naim P1\nanswer ok\nexpect \"Point R1 stored\"");
+    EXPECT_FALSE(IsBoxOpen());
+    Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes\nexpect \"Set checks\"");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 2);
+}
+
 TEST_F(HalfField, FinishingWithAFaceAwaitedAsksAndLeavesTheTargetOutOrMeasuresIt) {
     CheckedStation();
     StartRLRun();

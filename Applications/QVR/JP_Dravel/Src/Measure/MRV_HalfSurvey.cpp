@@ -717,6 +717,18 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     const double sd = reading.GetSlopeDistance();
     const bool typedTarget = IsTypedTarget();
     const FaceT face = v < GEO::Pi ? FaceT::FaceI : FaceT::FaceII;
+    const short targetNo = static_cast<short>(model->vecPoints_GetPosition() + 1);
+    const FaceT needed = NextFaceOf(targetNo);
+    if (face != needed) {
+        // Asked to turn the telescope over by hand, the observer went on where he stood: the reading would stand a
+        // second time in a face the target has, or outside the run's face. He is told the face, and the run waits.
+        model->SetDesignatedFace(needed);
+        Tell(needed == FaceT::FaceI ? Text::ChangeToFaceI : Text::ChangeToFaceII);
+        LockInstrument(true);
+        m_MeasureRequested = false;
+        m_saveRefused = true;
+        return false;
+    }
     if (typedTarget) {
         model->SearchAngle(hz, v);
         model->SetManualDistFlag(true);
@@ -740,7 +752,6 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     }
 
     const bool typed = model->GetManualDistFlag();
-    const short targetNo = static_cast<short>(model->vecPoints_GetPosition() + 1);
     // One identifier for record, row and list: a target of which nothing is stored yet takes the one on the page, also
     // when it was changed after an aiming error; its other face goes under the one its first face has.
     if (StoredFaces(targetNo).empty()) {
