@@ -841,6 +841,54 @@ INSTANTIATE_TEST_SUITE_P(Walks, AFaceChangedPartWay,
                                     std::to_string(info.param.readings);
                          });
 
+// Walked by the instrument without the motor, the observer is asked to turn the telescope at every target. Once he
+// answers in face I where face II is asked for: that reading is refused and he is told the face, and F1 goes on from
+// that target, so every set is whole in both faces.
+TEST_F(SetsField, WithoutTheMotorAReadingInTheFaceTheWalkLeftIsRefused) {
+    SetUpStation(1, 1);
+    Do("instrument motor no");
+    ToSettings();
+    Start(1, 1);
+    bool stayed = false;
+    // The walk opens on the back sight, before the survey page names it.
+    const auto target = [this] {
+        return Screen().find("\nPoint ID: ") == std::string::npos ? std::string("BS") : Value("Point ID");
+    };
+    for (int step = 0; step < 80; ++step) {
+        if (!IsBoxOpen()) {
+            // Turned where the walk asked, the observer measures by key.
+            ASSERT_TRUE(stayed) << Screen();
+            Do("key F1");
+            continue;
+        }
+        const std::string screen = Screen();
+        if (screen.find("All sets are measured.") != std::string::npos) {
+            Do("answer ok");
+            break;
+        }
+        if (screen.find("Go on with the next?") != std::string::npos) {
+            Do("answer yes");
+            continue;
+        }
+        ASSERT_THAT(screen, HasSubstr("Turn the telescope to face"));
+        const bool faceII = screen.find("to face II") != std::string::npos;
+        if (faceII && !stayed) {
+            stayed = true;
+            const std::size_t before = ReadWalk().walked.size();
+            Do("face 1\naim " + target() + "\nanswer ok\nexpect \"Change to face II.\"\nanswer ok");
+            EXPECT_EQ(ReadWalk().walked.size(), before);
+            Do("key F1");
+            EXPECT_THAT(Screen(), HasSubstr("Turn the telescope to face II"));
+            continue;
+        }
+        Do(std::string(faceII ? "face 2" : "face 1") + "\naim " + target() + "\nanswer ok");
+    }
+    ASSERT_TRUE(stayed);
+    const WalkT walk = ReadWalk();
+    ExpectSetsAsTheSceneLies(walk, 2);
+    EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
+}
+
 // Zenith angles alone in three V sets: the station has no Hz set, and every V set is walked. With an index error of
 // 35" every set's zenith sums read 360°01'10", so their totals agree to the second.
 TEST_F(SetsField, AStationOfZenithAnglesAloneWalksEachOfItsThreeVSets) {

@@ -37,8 +37,15 @@ bool ReMeasSurveyControllerC::SaveMeasurement() {
         // The back sight that the circle is oriented on; the walk records it again once oriented.
         return true;
     }
-    LockInstrument(false);
     const MSR::MeasDataC reading = FetchReading();
+    const FaceT designated = model->GetDesignatedFace();
+    if ((reading.GetV() <= GEO::Pi ? FaceT::FaceI : FaceT::FaceII) != designated) {
+        // Asked to turn the telescope over by hand, the observer went on where he stood: the reading would take the
+        // place of the target's other face. He is told the face, and F1 goes on from this target.
+        Tell(designated == FaceT::FaceI ? Text::ChangeToFaceI : Text::ChangeToFaceII);
+        return false;
+    }
+    LockInstrument(false);
     double hz = reading.GetHz();
     double v = reading.GetV();
     const double sd = reading.GetSlopeDistance();
