@@ -486,7 +486,8 @@ TEST_F(SetupField, ANewStationWritesItsSettingsKeyByKeyInItsOrder) {
         "SetSdHalfSetTol",  "SetBaikakuTol", "SetJobName",     "SetHzSets",        "SetVSets",
         "SetSDSets",        "SetKakusaTol",  "SetMeasMode",    "SetMeasType",      "SetMeasClass",
         "SetStationOffset", "SetVKakusaTol", "SetShotsNumber", "SetStartTime",     "SetStationNumber"};
-    EXPECT_FALSE(std::ranges::search(*setters, written).empty()) << testing::PrintToString(*setters);
+    EXPECT_NE(std::search(setters->begin(), setters->end(), written.begin(), written.end()), setters->end())
+        << testing::PrintToString(*setters);
 }
 
 TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
