@@ -1,6 +1,7 @@
 // Setting up a station by keys, as the observer does, and what the job and the archive then hold.
 
 #include "Book.h"
+#include "Core/Services.h"
 #include "Field.h"
 #include "GEO_Angles.h"
 #include "GEO_Dates.h"
@@ -10,10 +11,12 @@
 #include "MRV_JobRecords.h"
 #include "MRV_Screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -462,6 +465,29 @@ choose Class 6
 expect "Hz sets: 2 sets"
 choose Class 5
 expect "Hz sets: 1 sets")script");
+}
+
+// The settings record's trace shows a new station's values written key by key, in one fixed order.
+TEST_F(SetupField, ANewStationWritesItsSettingsKeyByKeyInItsOrder) {
+    // Shared with the sink, which outlives this test should a step of it fail.
+    const auto setters = std::make_shared<std::vector<std::string>>();
+    Call([setters] {
+        HOST::SetTraceSink([setters](const std::string& line) {
+            const std::string prefix = "DbMRVApplSettingAccessorC::";
+            if (line.starts_with(prefix + "Set")) {
+                setters->push_back(line.substr(prefix.size(), line.find('(') - prefix.size()));
+            }
+        });
+    });
+    Do("start 17387\nset Operator \"K. Sato\"\nset \"Station ID\" ST1\nkey F1\nexpect Orientation");
+    Call([] { HOST::SetTraceSink({}); });
+    const std::vector<std::string> written = {
+        "SetStationComent", "SetOperator",   "SetZKTVersion",  "SetStationHeight", "SetStationID",
+        "SetSdHalfSetTol",  "SetBaikakuTol", "SetJobName",     "SetHzSets",        "SetVSets",
+        "SetSDSets",        "SetKakusaTol",  "SetMeasMode",    "SetMeasType",      "SetMeasClass",
+        "SetStationOffset", "SetVKakusaTol", "SetShotsNumber", "SetStartTime",     "SetStationNumber"};
+    EXPECT_NE(std::search(setters->begin(), setters->end(), written.begin(), written.end()), setters->end())
+        << testing::PrintToString(*setters);
 }
 
 TEST_F(SetupField, AStationWithoutIdentifierIsRefusedWithNothingStored) {
