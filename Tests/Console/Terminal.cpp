@@ -243,4 +243,33 @@ TEST_F(TerminalTest, TheMapsLegendLongerThanTheScreenScrolls) {
     EXPECT_TRUE(terminal.AwaitText("LAST 25.000 m"));
 }
 
+TEST_F(TerminalTest, AnAnglesRefusalSaysItsFormWhole80ColumnsWide) {
+    // The orientation page, whose first line is the direction of the back sight.
+    TerminalC terminal(m_folder,
+                       "target BS 120 0 0\nstart 17387\nset \"Station ID\" ST1\nset \"Instrument height\" 1.550\n"
+                       "key F1\n",
+                       24, 80);
+    ASSERT_TRUE(terminal.AwaitText("Orientation"));
+    terminal.AwaitQuiet();
+    // Degrees with decimals, as a newcomer may type them: the status line shows the form to the end of its example.
+    terminal.Press("\r");
+    terminal.Press("12.345x\r");
+    EXPECT_TRUE(terminal.AwaitText("D.MMSS, 90.3015 for 90°30'15\""));
+}
+
+TEST_F(TerminalTest, AMessageBoxIsFramedOverThePage) {
+    TerminalC terminal(m_folder,
+                       "target BS 120 0 0\nstart 17387\nset \"Station ID\" ST1\nset \"Instrument height\" 1.550\n"
+                       "key F1\n",
+                       24, 80);
+    ASSERT_TRUE(terminal.AwaitText("Orientation"));
+    terminal.AwaitQuiet();
+    // F4 with no point ID: the circle can't be oriented, and a box says so, framed round its text. An xterm draws the
+    // frame in its line set: "l" and "k" the top corners, "m" and "j" the bottom ones, "q" the rules between.
+    terminal.Press(F4);
+    ASSERT_TRUE(terminal.AwaitText("lqqqqqqqqqq"));
+    EXPECT_TRUE(terminal.AwaitText("could not be oriented"));
+    EXPECT_TRUE(terminal.AwaitText("mqqqqqqqqqq"));
+}
+
 } // namespace

@@ -24,7 +24,7 @@ namespace {
 constexpr double HalfSecond = GEO::ArcSecond / 2.0;
 
 /// How the refusal of an angle goes on: a surveyor who typed degrees with decimals learns the form.
-const std::string TypedAsDMS = ": an angle is typed as D.MMSS, 90.3015 for 90°30'15\"";
+const std::string TypedAsDMS = ": type D.MMSS, 90.3015 for 90°30'15\"";
 
 StepC* StartStep(const std::string& name) {
     auto app = std::make_unique<AppC>();
@@ -117,9 +117,9 @@ TEST_F(ScreenTest, LinesTakeWhatTheObserverTypesInTheirOwnUnitsAndReportOnlyThat
     EXPECT_EQ(id->GetInputValue().GetText(), L"ST1");
 
     // What is no value for a line, or a line that can't be changed now, is refused and changes nothing.
-    EXPECT_EQ(Enter(L"Hz", L"10.6000"), "\"10.6000\" is no value for \"Hz\"" + TypedAsDMS);
-    EXPECT_EQ(Enter(L"Hz", L"10.0060"), "\"10.0060\" is no value for \"Hz\"" + TypedAsDMS);
-    EXPECT_EQ(Enter(L"Hz", L"abc"), "\"abc\" is no value for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(Enter(L"Hz", L"10.6000"), "\"10.6000\" is no angle for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(Enter(L"Hz", L"10.0060"), "\"10.0060\" is no angle for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(Enter(L"Hz", L"abc"), "\"abc\" is no angle for \"Hz\"" + TypedAsDMS);
     EXPECT_EQ(Enter(L"Height", L"100.001"), "\"100.001\" is no value for \"Height\"");
     EXPECT_EQ(Enter(L"Height", L"nan"), "\"nan\" is no value for \"Height\"");
     EXPECT_EQ(Enter(L"Station ID", L""), "\"\" is no value for \"Station ID\"");
@@ -191,12 +191,12 @@ TEST_F(ScreenTest, TheArrowsMoveTheRowThatThePageReadsAndARefusalStaysUntilAChan
 
     // A refusal stays on the status line while the observer moves and tries again, until a value is taken.
     GUI::StatusLineC::Instance().ShowMessage(L"Point P1 stored");
-    const std::string refusal = "\"1.75\" is no value for \"Hz\"" + TypedAsDMS;
+    const std::string refusal = "\"1.75\" is no angle for \"Hz\"" + TypedAsDMS;
     EXPECT_EQ(Enter(L"Hz", L"1.75"), refusal);
     EXPECT_EQ(View().status.ToUtf8(), refusal);
     EXPECT_TRUE(HOST::Screen::MoveCurrent(1));
-    EXPECT_EQ(Enter(L"Hz", L"1.7"), "\"1.7\" is no value for \"Hz\"" + TypedAsDMS);
-    EXPECT_EQ(View().status.ToUtf8(), "\"1.7\" is no value for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(Enter(L"Hz", L"1.7"), "\"1.7\" is no angle for \"Hz\"" + TypedAsDMS);
+    EXPECT_EQ(View().status.ToUtf8(), "\"1.7\" is no angle for \"Hz\"" + TypedAsDMS);
     Event(Enter(L"Hz", L"1.3000"));
     EXPECT_EQ(View().status, L"");
     EXPECT_THAT(hz->GetNumberValue().GetValue(), DoubleNear(1.5 * GEO::ArcDegree, 1e-12));

@@ -41,14 +41,14 @@ void StartInput() {
     FrameC::State().refusal.reset();
 }
 
-/// Why the value was refused; an angle says how it is typed, since a surveyor may try degrees with decimals.
+/// Why the value was refused; an angle says how it is typed, since a surveyor may try degrees with decimals. The
+/// refusal of an angle is kept short enough for the status line of an 80-column screen, example and all.
 std::string RefusalOf(const GUI::ComboLineCtrlC& line, const StringC& value) {
-    std::string refusal = Quoted(value) + " is no value for " + Quoted(line.GetLabel());
     const auto* number = dynamic_cast<const GUI::NumberValueC*>(&line.GetValue());
     if (number != nullptr && number->GetKind() == GUI::LineKindT::Angle) {
-        refusal += ": an angle is typed as D.MMSS, 90.3015 for 90°30'15\"";
+        return Quoted(value) + " is no angle for " + Quoted(line.GetLabel()) + ": type D.MMSS, 90.3015 for 90°30'15\"";
     }
-    return refusal;
+    return Quoted(value) + " is no value for " + Quoted(line.GetLabel());
 }
 
 /// The lines that the observer can move to and edit, in their order on the page.
