@@ -452,19 +452,19 @@ choose Series 1)");
     EXPECT_EQ(Utf8(stations[0].observations[2].pointId), "P012");
 }
 
-// A count of sets reads as a count after the number, within the columns beside it.
-TEST_F(SetupField, TheClassPageCountsItsSetsInWords) {
+// A count of sets reads "1x", "2x", "3x": one wording that is right after every number and fits the columns.
+TEST_F(SetupField, TheClassPageCountsItsSetsSoThatEveryNumberReadsRight) {
     Do(R"script(start 17387
 key ESC
 set Class yes
 key F1
 expect "== Class"
 choose Class 7
-expect "Hz sets: 3 sets"
+expect "Hz sets: 3x"
 choose Class 6
-expect "Hz sets: 2 sets"
+expect "Hz sets: 2x"
 choose Class 5
-expect "Hz sets: 1 sets")script");
+expect "Hz sets: 1x")script");
 }
 
 // The settings record's trace shows a new station's values written key by key, in one fixed order.
@@ -615,9 +615,9 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
         const char* type;
         const char* hzSets;
     } cases[] = {
-        {1, 1, "Auto", "2 sets"},
-        {5, 2, "Semi", "1 sets"},
-        {6, 3, "Hand", "2 sets"},
+        {1, 1, "Auto", "2x"},
+        {5, 2, "Semi", "1x"},
+        {6, 3, "Hand", "2x"},
     };
     int station = 0;
     for (const auto& c : cases) {
@@ -632,7 +632,7 @@ TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {
         const std::string page = Screen();
         EXPECT_THAT(page, HasSubstr(std::string("Type       : ") + c.type + " "));
         EXPECT_THAT(page, HasSubstr(std::string("Hz sets    : ") + c.hzSets + " "));
-        EXPECT_THAT(page, HasSubstr("V sets     : 1 sets "));
+        EXPECT_THAT(page, HasSubstr("V sets     : 1x "));
         // The observer reads two columns: a value that runs into the next label can't be read.
         for (const char* label : {"Temp. :", "Press :", "Dbl angle:", "Obs. diff:", "V:", "Faces:", "Shots:"}) {
             const std::size_t at = page.find(label);
