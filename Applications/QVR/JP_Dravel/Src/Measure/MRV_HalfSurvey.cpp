@@ -322,21 +322,8 @@ void HalfSurveyControllerC::TakeTarget(bool add, bool fromRecordKey, bool keepsD
 
 void HalfSurveyControllerC::PresentTarget() {
     SetsModelC* model = GetSetsModel();
-    const double height = model->vecPoints_GetHr();
-    GetTargetPage()->ShowTarget(model->vecPoints_GetId(), height, model->vecPoints_GetComment());
-    MSR::FacadeC settings;
-    settings.Read();
-    const StringC reflector = model->vecPoints_GetReflectorName();
-    settings.SetReflectorName(reflector);
-    settings.SetReflectorHeight(static_cast<float>(height));
-    if (reflector == MSR::ReflectorlessName) {
-        settings.SetZltMode(ZltT::Off);
-        settings.SetTargetType(MSR::TargetTypeT::Reflectorless);
-    } else {
-        settings.SetZltMode(model->vecPoints_GetZlt());
-        settings.SetTargetType(MSR::TargetTypeT::Reflector);
-    }
-    model->ApplySettings(settings);
+    GetTargetPage()->ShowTarget(model->vecPoints_GetId(), model->vecPoints_GetHr(), model->vecPoints_GetComment());
+    ApplyTargetSettings(true);
 }
 
 void HalfSurveyControllerC::WaitForTarget() {

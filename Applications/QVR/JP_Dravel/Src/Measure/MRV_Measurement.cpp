@@ -304,6 +304,39 @@ void MeasurementC::RecordAfterAimingError(bool byHand) {
     RunInPlace({Step::Record});
 }
 
+void MeasurementC::ApplyTargetSettings(bool reflectorlessTest) {
+    SetsModelC* model = SetsModelOf(*this);
+    if (model == nullptr) {
+        return;
+    }
+    MSR::FacadeC settings;
+    settings.Read();
+    const StringC reflector = model->vecPoints_GetReflectorName();
+    settings.SetReflectorName(reflector);
+    settings.SetReflectorHeight(static_cast<float>(model->vecPoints_GetHr()));
+    if (reflectorlessTest && reflector == MSR::ReflectorlessName) {
+        settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::Off);
+        settings.SetTargetType(MSR::TargetTypeT::Reflectorless);
+    } else {
+        settings.SetZltMode(model->vecPoints_GetZlt());
+        if (reflectorlessTest) {
+            settings.SetTargetType(MSR::TargetTypeT::Reflector);
+        }
+    }
+    model->ApplySettings(settings);
+}
+
+bool MeasurementC::NoteAimingError() {
+    SetsModelC* model = SetsModelOf(*this);
+    MSR::FacadeC settings;
+    settings.Read();
+    if (model == nullptr || settings.GetZltState() != SDI::QVRMeasDataC::ZLTModeEnumT::On) {
+        return false;
+    }
+    model->SetZltError(true);
+    return true;
+}
+
 void MeasurementC::KeepFirstShot() {
     SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr) {

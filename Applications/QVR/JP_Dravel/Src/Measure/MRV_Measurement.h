@@ -91,6 +91,14 @@ protected:
     /// reading is recorded where the telescope points.
     void RecordAfterAimingError(bool byHand);
 
+    /// Sets the instrument to the reflector and target height of the model's current target, with its aiming. With
+    /// `reflectorlessTest`, a target taken without a prism also turns aiming off and sets the target type, and any
+    /// other target sets a reflector; without it the target type stays as the observer left it.
+    void ApplyTargetSettings(bool reflectorlessTest);
+    /// After a failed step: with automatic aiming on, the model notes an aiming error and true is returned, for the
+    /// survey to show its aiming-error page. The step may have failed for another reason when aiming is off.
+    bool NoteAimingError();
+
     /// Takes the latest distance as the first of two shots on this pointing, as when tracking is recorded.
     void KeepFirstShot();
 

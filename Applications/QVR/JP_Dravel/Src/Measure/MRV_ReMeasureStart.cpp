@@ -31,23 +31,8 @@ void ReMeasSurveyControllerC::PresentTarget(bool reflectorlessTest) {
     if (model == nullptr) {
         return;
     }
-    const double height = model->vecPoints_GetHr();
-    GetTargetPage()->ShowTarget(model->vecPoints_GetId(), height, model->vecPoints_GetComment());
-    MSR::FacadeC settings;
-    settings.Read();
-    const StringC reflector = model->vecPoints_GetReflectorName();
-    settings.SetReflectorName(reflector);
-    settings.SetReflectorHeight(static_cast<float>(height));
-    if (reflectorlessTest && reflector == MSR::ReflectorlessName) {
-        settings.SetZltMode(ZltT::Off);
-        settings.SetTargetType(MSR::TargetTypeT::Reflectorless);
-    } else {
-        settings.SetZltMode(model->vecPoints_GetZlt());
-        if (reflectorlessTest) {
-            settings.SetTargetType(MSR::TargetTypeT::Reflector);
-        }
-    }
-    model->ApplySettings(settings);
+    GetTargetPage()->ShowTarget(model->vecPoints_GetId(), model->vecPoints_GetHr(), model->vecPoints_GetComment());
+    ApplyTargetSettings(reflectorlessTest);
 }
 
 int ReMeasSurveyControllerC::RowSet() const {
@@ -391,11 +376,7 @@ bool ReMeasSurveyControllerC::StartAutomatically() {
 
 bool ReMeasSurveyControllerC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) {
     if (status == RMZ::StepStatusT::Failed) {
-        MSR::FacadeC settings;
-        settings.Read();
-        SetsModelC* model = GetSetsModel();
-        if (settings.GetZltState() == ZltT::On && model != nullptr) {
-            model->SetZltError(true);
+        if (NoteAimingError()) {
             ShowAimingError();
         }
         return false;

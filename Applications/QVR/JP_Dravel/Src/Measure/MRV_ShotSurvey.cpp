@@ -224,15 +224,9 @@ void ShotSurveyControllerC::UpdateMeasKeys(RMZ::StateT state) {
 }
 
 bool ShotSurveyControllerC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) {
-    if (status == RMZ::StepStatusT::Failed) {
-        MSR::FacadeC settings;
-        settings.Read();
-        SetsModelC* model = GetSetsModel();
-        if (settings.GetZltState() == ZltT::On && model != nullptr) {
-            model->SetZltError(true);
-            SetActiveDialog(AimingErrorPage);
-            RefreshKeys();
-        }
+    if (status == RMZ::StepStatusT::Failed && NoteAimingError()) {
+        SetActiveDialog(AimingErrorPage);
+        RefreshKeys();
     }
     return MeasurementC::OnMeasStepResult(status, step, next);
 }
