@@ -117,6 +117,21 @@ class TerminalTest : public TestFolderTest {
 protected:
     TerminalTest() : TestFolderTest("terminal") {}
 
+    /// What the job of the data folder holds, as the test plug-in reads it back in a second fieldhost; empty when that
+    /// run fails.
+    std::string StoredReadings() const {
+        const std::filesystem::path script = m_folder / "script";
+        std::ofstream(script) << "start 999\nscreen\n";
+        const std::filesystem::path out = m_folder / "out.txt";
+        const std::string command = std::string(FIELDHOST) + " --data " + (m_folder / "data").string() + " --script " +
+                                    script.string() + " >" + out.string();
+        if (std::system(command.c_str()) != 0) {
+            return {};
+        }
+        std::ifstream printed(out);
+        return {std::istreambuf_iterator<char>(printed), {}};
+    }
+
     /// From the menu into the measuring screen, aimed by "t" at the next target, where F1 stores a reading.
     static void StoreAReading(TerminalC& terminal) {
         ASSERT_TRUE(terminal.AwaitText("Applications"));
@@ -140,14 +155,7 @@ TEST_F(TerminalTest, TheObserverMeasuresByKeysAndTheTerminalIsRestoredAtTheEnd) 
     EXPECT_THAT(terminal.GetDrawn(), testing::HasSubstr(LeaveScreen));
 
     // The job holds what the keys measured.
-    const std::filesystem::path script = m_folder / "script";
-    std::ofstream(script) << "start 999\nscreen\n";
-    const std::filesystem::path out = m_folder / "out.txt";
-    const std::string command = std::string(FIELDHOST) + " --data " + (m_folder / "data").string() + " --script " +
-                                script.string() + " >" + out.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream printed(out);
-    EXPECT_THAT(std::string(std::istreambuf_iterator<char>(printed), {}), testing::HasSubstr("\n2 readings\n"));
+    EXPECT_THAT(StoredReadings(), testing::HasSubstr("\n2 readings\n"));
 }
 
 TEST_F(TerminalTest, TypingReplacesTheMarkedValueAndTheInstrumentSaysWhatItIsDoingOn80Columns) {
@@ -170,14 +178,7 @@ TEST_F(TerminalTest, TypingReplacesTheMarkedValueAndTheInstrumentSaysWhatItIsDoi
     terminal.Press("\x1b");
     EXPECT_EQ(terminal.End(), Status::Done);
 
-    const std::filesystem::path script = m_folder / "script";
-    std::ofstream(script) << "start 999\nscreen\n";
-    const std::filesystem::path out = m_folder / "out.txt";
-    const std::string command = std::string(FIELDHOST) + " --data " + (m_folder / "data").string() + " --script " +
-                                script.string() + " >" + out.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream printed(out);
-    const std::string job(std::istreambuf_iterator<char>(printed), {});
+    const std::string job = StoredReadings();
     EXPECT_THAT(job, testing::HasSubstr("\nP2 face 1: "));
     EXPECT_THAT(job, testing::HasSubstr("\nP2 face 2: "));
 }

@@ -31,6 +31,10 @@ struct SiteT {
 };
 constexpr SiteT Axis = {1000.000, 2000.000, 51.550};
 
+/// A station with its back sight 100 m north and two detail points, JP_Dravel started on it.
+const std::string RadialSite = "station 0 0 1.5\ntarget BS 100 0 1.5\ntarget P1 0 50 1.5\ntarget P2 -60 0 1.5\n"
+                               "start 17387\n";
+
 /// From the station page of a radial-shot station: named ST1, its back sight BS stored, on to the radial shots.
 const std::string ToRadialShots =
     "set \"Station ID\" ST1\nkey F1\naim BS\nset \"Point ID\" BS\nkey F4\nkey F1\nexpect Survey";
@@ -166,12 +170,7 @@ key ESC)");
 }
 
 TEST_F(SetupField, ADistanceMeasuredOnAnotherPointingIsNotKeptAsTheFirstShot) {
-    Do(R"(station 0 0 1.5
-target BS 100 0 1.5
-target P1 0 50 1.5
-target P2 -60 0 1.5
-start 17387
-)" + ToRadialShots +
+    Do(RadialSite + ToRadialShots +
        R"(
 aim P1
 key F2
@@ -427,12 +426,7 @@ TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
 }
 
 TEST_F(SetupField, AWiderNumberStartsTheSeriesThatTheRadialShotsPropose) {
-    Do(R"(station 0 0 1.5
-target BS 100 0 1.5
-target P1 0 50 1.5
-target P2 -60 0 1.5
-start 17387
-)" + ToRadialShots +
+    Do(RadialSite + ToRadialShots +
        R"(
 aim P1
 set "Point ID" P12
