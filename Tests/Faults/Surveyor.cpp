@@ -1,0 +1,617 @@
+#include "Surveyor.h"
+
+#include "Faults.h"
+#include "Gui/Screen.h"
+#include "Processes.h"
+#include "RMZ_Measurement.h"
+#include "ScreenText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+
+namespace {
+
+using Judge::ProcedureT;
+
+constexpr const char* JobName = "site";
+constexpr const char* BackSight = "BS";
+/// Fore sights stand at least this far apart in direction, so that automatic aiming, which locks on the prism
+/// nearest the line of sight within a degree, always finds the one aimed at.
+constexpr double Separation = 4.0 * std::numbers::pi / 180.0;
+constexpr int MostForeSights = 5;
+constexpr int MostRunTargets = 4;
+constexpr int MostRuns = 3;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Dms(double degrees) {
+    const int whole = static_cast<int>(degrees);
+    const int minutes = static_cast<int>((degrees - whole) * 60.0);
+    const int seconds = static_cast<int>(std::lround(((degrees - whole) * 60.0 - minutes) * 60.0)) % 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%02d%02d", whole, minutes, seconds);
+    return text;
+}
+
+std::string Metres(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> SurveyorC::Act(const std::string& command) {
+    auto wrong = Try(command);
+    if (!wrong) {
+        m_script.push_back(command);
+    }
+    return wrong;
+}
+
+std::string SurveyorC::Status() {
+    std::string status;
+    Call([&status] { status = HOST::Screen::Capture().status.ToUtf8(); });
+    return status;
+}
+
+std::string SurveyorC::Title() {
+    std::string title;
+    Call([&title] { title = HOST::Screen::Capture().title.ToUtf8(); });
+    return title;
+}
+
+std::string SurveyorC::BoxText() {
+    std::string text;
+    Call([&text] {
+        if (const auto box = HOST::Screen::Capture().box) {
+            text = box->text.ToUtf8();
+        }
+    });
+    return text;
+}
+
+bool SurveyorC::IsQuestion() {
+    bool question = false;
+    Call([&question] {
+        const auto box = HOST::Screen::Capture().box;
+        question = box && box->question;
+    });
+    return question;
+}
+
+std::string SurveyorC::Label(const std::string& key) {
+    const auto wanted = HOST::Console::FindKey(key);
+    std::string label;
+    Call([&label, wanted] {
+        for (const HOST::Screen::KeyLabelT& offered : HOST::Screen::Capture().keys) {
+            if (offered.key == wanted) {
+                label = offered.label.ToUtf8();
+            }
+        }
+    });
+    return label;
+}
+
+bool SurveyorC::Stored(const std::string& id) { return StoredId() == id; }
+
+std::string SurveyorC::StoredId() {
+    const std::string status = Status();
+    const std::string before = "Point ";
+    const std::string after = " stored";
+    if (status.size() <= before.size() + after.size() || !status.starts_with(before) || !status.ends_with(after)) {
+        return {};
+    }
+    return status.substr(before.size(), status.size() - before.size() - after.size());
+}
+
+int SurveyorC::Face() {
+    int face = 1;
+    Call([&face] { face = RMZ::GetCurrentFace() == RMZ::FaceT::FaceI ? 1 : 2; });
+    return face;
+}
+
+std::string SurveyorC::Answer(bool yes) {
+    std::string texts;
+    for (int answered = 0; IsBoxOpen() && answered < 20; ++answered) {
+        const std::string text = BoxText();
+        texts += text + "\n";
+        if (text.find("Turn the telescope") != std::string::npos) {
+            TurnByHand(m_aimed);
+            continue;
+        }
+        (void)Act(!IsQuestion() ? "answer ok" : yes ? "answer yes" : "answer no");
+    }
+    return texts;
+}
+
+void SurveyorC::TurnByHand(const std::string& prism) {
+    const std::string text = BoxText();
+    const int face = text.find("face II") != std::string::npos ? 2 : 1;
+    (void)Act("face " + std::to_string(face));
+    if (!prism.empty()) {
+        (void)Act("aim " + prism);
+    }
+    (void)Act("answer ok");
+}
+
+void SurveyorC::DrawScene() {
+    m_scene = {};
+    // Coordinates to the millimetre, as the scene's script gives them.
+    const auto millimetres = [](double metres) { return std::round(metres * 1000.0) / 1000.0; };
+    m_scene.station = {millimetres(Uniform(-5000, 5000)), millimetres(Uniform(-5000, 5000)),
+                       millimetres(Uniform(0, 500))};
+    m_scene.backSight = BackSight;
+    const int foreSights = std::uniform_int_distribution<int>(2, MostForeSights)(m_random);
+    std::vector<double> directions;
+    m_foreSights.clear();
+    while (static_cast<int>(directions.size()) < foreSights + 1) {
+        const double direction = Uniform(0.0, 2.0 * std::numbers::pi);
+        const bool clear = std::none_of(directions.begin(), directions.end(), [direction](double other) {
+            const double apart = std::abs(std::remainder(direction - other, 2.0 * std::numbers::pi));
+            return apart < Separation;
+        });
+        if (!clear) {
+            continue;
+        }
+        directions.push_back(direction);
+        // From a few metres to a kilometre, the near ones most often; zenith angles of a hilly site.
+        const double horizontal = std::exp(Uniform(std::log(3.0), std::log(1000.0)));
+        const double zenith = Uniform(75.0, 105.0) * std::numbers::pi / 180.0;
+        const std::string name =
+            directions.size() == 1 ? std::string(BackSight) : "P" + std::to_string(directions.size() - 1);
+        m_scene.prisms[name] = {millimetres(m_scene.station.x + horizontal * std::cos(direction)),
+                                millimetres(m_scene.station.y + horizontal * std::sin(direction)),
+                                millimetres(m_scene.station.h + horizontal / std::tan(zenith))};
+        if (name != BackSight) {
+            m_foreSights.push_back(name);
+        }
+    }
+    const auto error = [this](double most) { return Chance(0.3) ? 0.0 : std::round(Uniform(-most, most)); };
+    m_scene.collimation = error(30.0);
+    m_scene.index = error(30.0);
+    m_scene.angleNoise = Chance(0.3) ? 0.0 : std::round(Uniform(0.0, 2.0) * 10.0) / 10.0;
+    m_scene.distanceNoise = Chance(0.3) ? 0.0 : std::round(Uniform(0.0, 2.0) * 10.0) / 10.0;
+    m_scene.seed = std::uniform_int_distribution<int>(1, 1'000'000)(m_random);
+    m_scene.motor = Chance(0.8);
+}
+
+void SurveyorC::SetUp() {
+    ++m_station;
+    Judge::BlockT station;
+    station.procedure = ProcedureT::Station;
+    m_stationBlock = m_book.blocks.size();
+    m_book.blocks.push_back(station);
+    (void)Act("set " + Quoted("Station ID") + " ST" + std::to_string(m_station));
+    (void)Act("set " + Quoted("Instrument height") + " 1.550");
+    (void)Act("key F1");
+    Answer(true);
+}
+
+void SurveyorC::Orient() {
+    // The back sight read in either face, the circle oriented in either, on a typed direction.
+    if (Chance(0.3)) {
+        (void)Act("face 2");
+    }
+    m_aimed = BackSight;
+    (void)Act("aim " + std::string(BackSight));
+    (void)Act("set " + Quoted("Point ID") + " " + BackSight);
+    const double direction = Chance(0.3) ? 0.0 : Uniform(0.0, 359.99);
+    (void)Act("set Direction " + Dms(direction));
+    (void)Act("key F4");
+    Answer(true);
+    if (Chance(0.3)) {
+        (void)Act(Face() == 1 ? "face 2" : "face 1");
+        (void)Act("aim " + std::string(BackSight));
+    }
+    const int face = Face();
+    (void)Act("key F1");
+    Answer(true);
+    if (Stored(BackSight)) {
+        m_book.blocks[m_stationBlock].readings.push_back({BackSight, BackSight, face, BackSight, std::nullopt});
+        m_book.prismOf[BackSight] = BackSight;
+    }
+}
+
+void SurveyorC::FirstRound() {
+    std::vector<std::string> targets = m_foreSights;
+    std::shuffle(targets.begin(), targets.end(), m_random);
+    Judge::BlockT& station = m_book.blocks[m_stationBlock];
+    for (const std::string& prism : targets) {
+        // Faces mixed now and then.
+        if (Chance(0.15)) {
+            (void)Act(Face() == 1 ? "face 2" : "face 1");
+        }
+        const std::string id = "S" + std::to_string(m_station) + prism;
+        m_aimed = prism;
+        (void)Act("aim " + prism);
+        (void)Act("set " + Quoted("Point ID") + " " + id);
+        const int face = Face();
+        (void)Act("key F1");
+        Answer(true);
+        if (Stored(id)) {
+            station.readings.push_back({id, prism, face, prism, std::nullopt});
+            m_book.prismOf[id] = prism;
+        }
+    }
+}
+
+void SurveyorC::AtHub() {
+    if (Act("key F5")) {
+        return;
+    }
+    Answer(true);
+    if (Title() != "Station and targets") {
+        return;
+    }
+    if (Chance(0.35)) {
+        RadialShots();
+        if (Chance(0.3) && Title() == "Station and targets") {
+            // Back into the radial shots: the same station of radial shots goes on.
+            RadialShots();
+        }
+    }
+    if (Title() != "Station and targets") {
+        return;
+    }
+    (void)Act("key F1");
+    Answer(true);
+    if (Title() == "Set checks") {
+        AtChecks();
+    }
+}
+
+void SurveyorC::AtChecks() {
+    if (m_scene.motor && Chance(0.5)) {
+        Walk();
+    }
+    const int runs = std::uniform_int_distribution<int>(0, MostRuns)(m_random);
+    for (int run = 0; run < runs && Title() == "Set checks"; ++run) {
+        Run(Chance(0.6) ? ProcedureT::HalfSet : ProcedureT::RLSet);
+    }
+    if (Title() == "Set checks") {
+        (void)Act("key F1");
+        Answer(true);
+    }
+}
+
+void SurveyorC::Walk() {
+    if (Act("key F3")) {
+        return;
+    }
+    (void)Act("choose Sets 1");
+    (void)Act("choose Method 1");
+    (void)Act("key F1");
+    const std::string boxes = Answer(true);
+    if (boxes.find("All sets are measured.") != std::string::npos) {
+        // Class 1: two sets, each target in both faces.
+        m_book.blocks[m_stationBlock].sets = 2;
+        ++m_figures["walk"];
+    }
+}
+
+void SurveyorC::TakeBack(Judge::BlockT& block) {
+    if (Act("key SHIFT+F2")) {
+        return;
+    }
+    const std::string boxes = Answer(true);
+    if (boxes.find("Delete the last observation?") == std::string::npos || block.readings.empty()) {
+        return;
+    }
+    ++m_figures["take-back"];
+    // An RL-set run takes back the last pointing: one face of its last target.
+    if (block.procedure == ProcedureT::RLSet && !block.readings.back().partial) {
+        block.readings.back().partial = true;
+    } else {
+        block.readings.pop_back();
+    }
+}
+
+void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vector<std::string>& unused) {
+    if (unused.empty()) {
+        return;
+    }
+    const std::string prism = unused.back();
+    const std::string id = prefix + prism;
+    m_aimed = prism;
+    (void)Act("aim " + prism);
+    Judge::ShotT shot{id, prism, Face(), prism, std::nullopt};
+    const double roll = Uniform(0.0, 1.0);
+    if (roll < 0.1) {
+        // The prism is taken away as the observer measures: the aiming-error page, then back, retry or end.
+        (void)Act("remove " + prism);
+        (void)Act("set " + Quoted("Point ID") + " " + id);
+        (void)Act("key F1");
+        Answer(false);
+        ++m_figures["lost prism"];
+        const Judge::PointT& at = m_scene.prisms.at(prism);
+        const std::string back = "target " + prism + " " + Metres(at.x) + " " + Metres(at.y) + " " + Metres(at.h);
+        const double way = Uniform(0.0, 1.0);
+        if (way < 0.4) {
+            (void)Act("key ESC");
+            Answer(true);
+        } else if (way < 0.7 && Label("F6") == "End") {
+            (void)Act("key F6");
+            if (Answer(Chance(0.5)).find("End the observation here?") != std::string::npos && Title() != "Survey") {
+                // Given up: the run ends and nothing of it stays.
+                (void)Act(back);
+                block.readings.clear();
+                unused.clear();
+                ++m_figures["run given up"];
+                return;
+            }
+        }
+        (void)Act(back);
+        if (Label("F1") == "Retry") {
+            (void)Act("key F1");
+            Answer(true);
+        }
+        Book(block, shot, unused);
+        if (Chance(0.5)) {
+            TakeBack(block);
+        }
+        return;
+    }
+    if (roll < 0.3 && Value("Point ID").empty()) {
+        // F1 refused for want of an identifier, then pressed again with it typed.
+        (void)Act("key F1");
+        Answer(false);
+        ++m_figures["refused key"];
+    }
+    (void)Act("set " + Quoted("Point ID") + " " + id);
+    const double way = Uniform(0.0, 1.0);
+    if (way < 0.15) {
+        // A distance first, then the angles on the same pointing.
+        (void)Act("key F2");
+        Answer(true);
+        (void)Act("key F3");
+    } else if (way < 0.25) {
+        (void)Act("key F2");
+        Answer(true);
+        (void)Act("key F1");
+    } else if (way < 0.35 && block.procedure != ProcedureT::RLSet && Label("SHIFT+F3") == "Type") {
+        const double typed = std::round(Uniform(2.0, 900.0) * 1000.0) / 1000.0;
+        (void)Act("key SHIFT+F3");
+        const bool taken = !Act("set Distance " + Metres(typed));
+        if (taken) {
+            shot.typed = typed;
+            shot.distancePrism.clear();
+            ++m_figures["typed distance"];
+        }
+        (void)Act(taken ? "key F3" : "key F1");
+        Answer(true);
+        Book(block, shot, unused);
+        if (Label("SHIFT+F3") == "Back") {
+            (void)Act("key SHIFT+F3");
+        }
+        return;
+    } else if (way < 0.45 && block.procedure == ProcedureT::Radial && unused.size() > 1) {
+        // The distance at one prism, the angles at another.
+        (void)Act("key F2");
+        Answer(true);
+        const std::string other = unused[unused.size() - 2];
+        m_aimed = other;
+        (void)Act("aim " + other);
+        shot.prism = other;
+        shot.face = Face();
+        (void)Act("key F3");
+        ++m_figures["distance elsewhere"];
+    } else {
+        (void)Act("key F1");
+    }
+    Answer(true);
+    Book(block, shot, unused);
+}
+
+void SurveyorC::Book(Judge::BlockT& block, const Judge::ShotT& shot, std::vector<std::string>& unused) {
+    const std::string stored = StoredId();
+    if (stored.empty()) {
+        return;
+    }
+    if (stored == shot.id) {
+        block.readings.push_back(shot);
+        m_book.prismOf[shot.id] = shot.prism;
+        // The prism that the identifier was typed for is done with.
+        unused.pop_back();
+        return;
+    }
+    // The screen names another target than the one typed: an RL-set run completes the target that lacks a face,
+    // whatever the telescope points at. The book keeps what the screen says; the judge sees where it pointed.
+    for (Judge::ShotT& earlier : block.readings) {
+        if (earlier.id == stored && earlier.partial) {
+            earlier.partial = false;
+            return;
+        }
+    }
+    Judge::ShotT other = shot;
+    other.id = stored;
+    block.readings.push_back(other);
+    m_book.prismOf.try_emplace(stored, shot.prism);
+}
+
+void SurveyorC::Run(ProcedureT procedure) {
+    const bool half = procedure == ProcedureT::HalfSet;
+    if (Act(half ? "key F5" : "key F6")) {
+        return;
+    }
+    Answer(true);
+    if (Title() != "Distance shots") {
+        return;
+    }
+    Judge::BlockT run;
+    run.procedure = procedure;
+    run.shots = Chance(0.5) ? 1 : 2;
+    (void)Act("choose Shots " + std::to_string(run.shots));
+    (void)Act("key F1");
+    m_aimed = BackSight;
+    const std::string boxes = Answer(true);
+    if (Title() != "Survey") {
+        // Refused: nothing of a run began.
+        (void)Act("key ESC");
+        Answer(true);
+        return;
+    }
+    ++m_figures[Judge::Name(procedure)];
+    const std::string prefix = std::string(half ? "H" : "R") + std::to_string(m_book.blocks.size());
+    std::vector<std::string> unused = m_foreSights;
+    std::shuffle(unused.begin(), unused.end(), m_random);
+    const int targets = std::uniform_int_distribution<int>(0, std::min<int>(MostRunTargets, unused.size()))(m_random);
+    for (int target = 0; target < targets && Title() == "Survey"; ++target) {
+        Target(run, prefix, unused);
+        if (Chance(0.15)) {
+            TakeBack(run);
+        }
+    }
+    if (Title() == "Survey") {
+        const double end = Uniform(0.0, 1.0);
+        if (end < 0.6) {
+            (void)Act("key F4");
+            const std::string ended = Answer(true);
+        } else if (end < 0.8 || !half) {
+            // Esc keeps a half-set run; an RL-set run that is left is given up.
+            (void)Act("key ESC");
+            Answer(true);
+            if (!half) {
+                run.readings.clear();
+            }
+            (void)Act("key ESC");
+            Answer(true);
+            ++m_figures["run left by Esc"];
+        } else {
+            (void)Act("key SHIFT+F6");
+            Answer(true);
+        }
+    }
+    m_book.blocks.push_back(run);
+}
+
+void SurveyorC::RadialShots() {
+    if (Act("key F2")) {
+        return;
+    }
+    Answer(true);
+    Judge::BlockT* radial = nullptr;
+    for (Judge::BlockT& block : m_book.blocks) {
+        if (block.procedure == ProcedureT::Radial && block.started) {
+            radial = &block;
+        }
+    }
+    if (Title() == "Distance shots") {
+        Judge::BlockT fresh;
+        fresh.procedure = ProcedureT::Radial;
+        fresh.shots = Chance(0.5) ? 1 : 2;
+        (void)Act("choose Shots " + std::to_string(fresh.shots));
+        (void)Act("key F1");
+        Answer(true);
+        m_book.blocks.push_back(fresh);
+        radial = &m_book.blocks.back();
+    }
+    if (Title() != "Survey" || radial == nullptr) {
+        return;
+    }
+    ++m_figures["radial shots"];
+    std::vector<std::string> unused;
+    for (const std::string& prism : m_foreSights) {
+        if (std::none_of(radial->readings.begin(), radial->readings.end(),
+                         [&prism](const Judge::ShotT& shot) { return shot.prism == prism; })) {
+            unused.push_back(prism);
+        }
+    }
+    std::shuffle(unused.begin(), unused.end(), m_random);
+    const std::string prefix = "D" + std::to_string(m_station);
+    const int targets = std::uniform_int_distribution<int>(1, std::max<int>(1, unused.size()))(m_random);
+    for (int target = 0; target < targets && Title() == "Survey"; ++target) {
+        Target(*radial, prefix, unused);
+        if (Chance(0.15)) {
+            TakeBack(*radial);
+        }
+    }
+    if (Title() == "Survey") {
+        (void)Act("key F4");
+        Answer(true);
+    }
+}
+
+void SurveyorC::Export() {
+    for (int out = 0; out < 6 && !Act("key ESC"); ++out) {
+        Answer(true);
+    }
+    Answer(true);
+    (void)Act("start 14058");
+    if (Chance(0.3)) {
+        (void)Act("set Version " + Quoted("Version 1"));
+    }
+    (void)Act("key F1");
+    Answer(true);
+}
+
+bool SurveyorC::Episode(int seed) {
+    m_random.seed(static_cast<std::mt19937_64::result_type>(seed));
+    m_script.clear();
+    m_book = {};
+    m_station = 0;
+    Restart([this] {
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+            std::filesystem::remove_all(entry.path());
+        }
+    });
+    DrawScene();
+    Act(std::string("job ") + JobName);
+    for (const std::string& line : Judge::SceneLines(m_scene)) {
+        Act(line);
+    }
+    (void)Act("start 17387");
+    Answer(true);
+    SetUp();
+    if (Title() == "Orientation") {
+        Orient();
+        FirstRound();
+        AtHub();
+    }
+    Export();
+    ++m_figures["episodes"];
+
+    std::vector<std::string> faults;
+    for (const std::string& report : TakeAssertions()) {
+        faults.push_back("an assertion report: " + report);
+    }
+    const std::filesystem::path file = DataFolder() / "internal" / "data" / (std::string(JobName) + ".ZKT");
+    if (!std::filesystem::exists(file)) {
+        faults.emplace_back("the export wrote no file");
+    } else {
+        const std::vector<std::string> judged = Judge::Check(m_scene, m_book, ReadZkt(ReadFileBytes(file.string())));
+        faults.insert(faults.end(), judged.begin(), judged.end());
+    }
+    if (faults.empty()) {
+        return true;
+    }
+    std::string script = "# seed " + std::to_string(seed) + "\n";
+    for (const std::string& line : m_script) {
+        script += line + "\n";
+    }
+    std::string report;
+    for (const std::string& fault : faults) {
+        report += "  " + fault + "\n";
+    }
+    ADD_FAILURE() << "seed " << seed << ": the judge finds\n"
+                  << report << "in the file\n"
+                  << ReadFileBytes(file.string()) << "after the episode, which fieldhost --script replays:\n"
+                  << script;
+    return false;
+}
+
+void SurveyorC::Survey(int firstSeed, int episodes) {
+    int faults = 0;
+    for (int seed = firstSeed; seed < firstSeed + episodes; ++seed) {
+        if (!Episode(seed)) {
+            ++faults;
+        }
+    }
+    std::cout << "judged episodes from seed " << firstSeed << ": " << episodes << ", faults " << faults << "\n";
+    for (const auto& [name, count] : m_figures) {
+        std::cout << "  " << name << " " << count << "\n";
+    }
+}
