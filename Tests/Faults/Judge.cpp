@@ -91,7 +91,8 @@ struct ReadingT {
     int section = 0; ///< which E line of its group it stands under
     std::optional<double> hz, v, slope, firstShot;
     bool typed = false;
-    bool IsBackSight() const { return target == 1; }
+    bool backSight = false; ///< read on the back sight, whatever its number
+    bool IsBackSight() const { return backSight; }
 };
 
 /// The lines from one D line to the next: one station set-up or run as the file gives it.
@@ -101,7 +102,8 @@ struct GroupT {
     std::vector<ReadingT> readings;
 };
 
-std::vector<GroupT> Groups(const std::vector<ZktLineT>& file, std::vector<std::string>& faults) {
+std::vector<GroupT> Groups(const std::vector<ZktLineT>& file, const std::string& backSight,
+                           std::vector<std::string>& faults) {
     std::vector<GroupT> groups;
     int section = 0;
     for (const ZktLineT& line : file) {
@@ -124,6 +126,7 @@ std::vector<GroupT> Groups(const std::vector<ZktLineT>& file, std::vector<std::s
             ReadingT reading;
             reading.text = line.text;
             reading.id = line.fields[Field::Id];
+            reading.backSight = reading.id == backSight;
             const std::string& fst = line.fields[Field::FaceSetTarget];
             if (fst.size() < 5 || (fst[0] != 'r' && fst[0] != 'l')) {
                 faults.push_back("a face, set and target field that reads nothing: " + line.text);
@@ -202,7 +205,7 @@ public:
     }
 
     std::vector<std::string> Run(const std::vector<ZktLineT>& file) {
-        std::vector<GroupT> groups = Groups(file, m_faults);
+        std::vector<GroupT> groups = Groups(file, m_scene.backSight, m_faults);
         // Which block of the book each group holds, by the identifiers of its fore sights. A block may come as
         // several groups where the file repeats its header.
         std::map<int, std::vector<const GroupT*>> byBlock;
@@ -324,9 +327,12 @@ private:
             Fault(first, "the D line counts " + std::to_string(first.targetCount) + " targets where the block holds " +
                              std::to_string(targets.size()));
         }
-        // One target, one number.
+        // One target, one number; the back sight's is 1.
         std::map<int, std::string> idOfTarget;
         for (const ReadingT* reading : readings) {
+            if (reading->IsBackSight() != (reading->target == 1)) {
+                Fault(first, "target number 1 is the back sight's alone: " + reading->text);
+            }
             const auto [at, fresh] = idOfTarget.emplace(reading->target, reading->id);
             if (!fresh && at->second != reading->id) {
                 Fault(first,
