@@ -20,6 +20,8 @@ constexpr double NoiseBound = 6.0;
 /// The file's angles are whole seconds and its distances whole millimetres; each rounding adds half of one.
 constexpr double AngleRounding = 1.5;
 constexpr double DistanceRounding = 1.5;
+/// A computed point closes within 3 mm where the readings are free of noise.
+constexpr double PointRounding = 0.003;
 
 /// The fields of an F line by position.
 namespace Field {
@@ -239,7 +241,7 @@ public:
             const BlockT& block = m_book.blocks[b];
             const auto found = byBlock.find(static_cast<int>(b));
             if (found == byBlock.end()) {
-                if (!Expected(block).empty() && !(block.procedure != ProcedureT::Station && block.readings.empty())) {
+                if (!Expected(block).empty() && !block.wholeOrNone) {
                     m_faults.push_back(std::string(Name(block.procedure)) + " " + std::to_string(b + 1) +
                                        ": the observer stored readings that the file lacks");
                 }
@@ -441,6 +443,17 @@ private:
     std::vector<std::string> m_faults;
 };
 
+/// How far a computed point may stand from the scene's: the noise of the angles and the distance over the sight,
+/// and the few millimetres of the control points' and prisms' rounding.
+double Closure(const SceneT& scene, const std::string& prism) {
+    // A point computed from one face keeps the collimation and the index error, and the orientation may hold them
+    // again from the back sight's face.
+    const double seconds =
+        2.0 * NoiseBound * scene.angleNoise + 2.0 * std::abs(scene.collimation) + 2.0 * std::abs(scene.index);
+    const double distance = NoiseBound * scene.distanceNoise * Millimetre;
+    return seconds * Second * Slope(scene, prism) + distance + PointRounding;
+}
+
 } // namespace
 
 std::vector<std::string> SceneLines(const SceneT& scene) {
@@ -456,6 +469,12 @@ std::vector<std::string> SceneLines(const SceneT& scene) {
     lines.push_back("instrument distance-noise " + Text(scene.distanceNoise, 1));
     lines.push_back("instrument seed " + std::to_string(scene.seed));
     lines.push_back(std::string("instrument motor ") + (scene.motor ? "yes" : "no"));
+    if (scene.controls) {
+        PointT mark = scene.station;
+        mark.h -= scene.instrumentHeight;
+        lines.push_back("control " + scene.stationMark + " " + point(mark));
+        lines.push_back("control " + scene.backSight + " " + point(scene.prisms.at(scene.backSight)));
+    }
     return lines;
 }
 
@@ -488,8 +507,23 @@ const char* Name(ProcedureT procedure) {
     return "";
 }
 
-std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std::vector<ZktLineT>& file) {
-    return CheckerC(scene, book).Run(file);
+std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std::vector<ZktLineT>& file,
+                               const std::map<std::string, PointT>& computed) {
+    std::vector<std::string> faults = CheckerC(scene, book).Run(file);
+    for (const auto& [id, at] : computed) {
+        const auto prism = book.prismOf.find(id);
+        if (prism == book.prismOf.end() || !scene.prisms.contains(prism->second)) {
+            continue;
+        }
+        const PointT& truth = scene.prisms.at(prism->second);
+        const double off = std::hypot(at.x - truth.x, at.y - truth.y, at.h - truth.h);
+        if (off > Closure(scene, prism->second)) {
+            faults.push_back("the job computes " + id + " at " + Text(at.x, 3) + " " + Text(at.y, 3) + " " +
+                             Text(at.h, 3) + ", " + Text(off, 3) + " m from the scene's " + Text(truth.x, 3) + " " +
+                             Text(truth.y, 3) + " " + Text(truth.h, 3));
+        }
+    }
+    return faults;
 }
 
 } // namespace Judge

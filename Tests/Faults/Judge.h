@@ -29,8 +29,10 @@ struct SceneT {
     double distanceNoise = 0.0; ///< millimetres, one standard deviation
     int seed = 0;
     bool motor = true;
-    /// Coordinate mode: the station and the back sight are control points of the job.
+    /// Coordinate mode: the station's mark and the back sight are control points of the job.
     bool controls = false;
+    std::string stationMark;
+    double instrumentHeight = 0.0; ///< the axis above the mark, metres
 };
 
 /// The script lines that set the scene up on a fresh host.
@@ -63,6 +65,8 @@ struct BlockT {
     int shots = 2; ///< distance shots a pointing in a run or radial shots
     int sets = 0;  ///< sets walked by the instrument at a station; 0 for the first round alone
     bool started = true;
+    /// Ended as the application ended: the file may hold the block whole or not at all.
+    bool wholeOrNone = false;
     std::vector<ShotT> readings; ///< the station's first round with its back sight, or a run's targets
 };
 
@@ -72,8 +76,10 @@ struct BookT {
     std::map<std::string, std::string> prismOf;
 };
 
-/// Checks the file's lines against the scene's geometry and the book; returns each fault in words, none when the
-/// file holds what the observer stored and nothing else, every reading where the scene puts it.
-std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std::vector<ZktLineT>& file);
+/// Checks the file's lines against the scene's geometry and the book, and the points that the job computed against
+/// the scene; returns each fault in words, none when the file holds what the observer stored and nothing else, every
+/// reading and every point where the scene puts it.
+std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std::vector<ZktLineT>& file,
+                               const std::map<std::string, PointT>& computed);
 
 } // namespace Judge

@@ -1,5 +1,6 @@
 #include "Surveyor.h"
 
+#include "Book.h"
 #include "Faults.h"
 #include "Gui/Screen.h"
 #include "Processes.h"
@@ -18,12 +19,16 @@ using Judge::ProcedureT;
 
 constexpr const char* JobName = "site";
 constexpr const char* BackSight = "BS";
+constexpr const char* StationMark = "ST1";
+/// The axis above the station's mark, metres.
+constexpr double InstrumentHeight = 1.550;
 /// Fore sights stand at least this far apart in direction, so that automatic aiming, which locks on the prism
 /// nearest the line of sight within a degree, always finds the one aimed at.
 constexpr double Separation = 4.0 * std::numbers::pi / 180.0;
 constexpr int MostForeSights = 5;
 constexpr int MostRunTargets = 4;
 constexpr int MostRuns = 3;
+constexpr int MostStations = 2;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -177,6 +182,9 @@ void SurveyorC::DrawScene() {
     m_scene.distanceNoise = Chance(0.3) ? 0.0 : std::round(Uniform(0.0, 2.0) * 10.0) / 10.0;
     m_scene.seed = std::uniform_int_distribution<int>(1, 1'000'000)(m_random);
     m_scene.motor = Chance(0.8);
+    m_scene.controls = Chance(0.25);
+    m_scene.stationMark = StationMark;
+    m_scene.instrumentHeight = InstrumentHeight;
 }
 
 void SurveyorC::SetUp() {
@@ -185,13 +193,23 @@ void SurveyorC::SetUp() {
     station.procedure = ProcedureT::Station;
     m_stationBlock = m_book.blocks.size();
     m_book.blocks.push_back(station);
-    (void)Act("set " + Quoted("Station ID") + " ST" + std::to_string(m_station));
-    (void)Act("set " + Quoted("Instrument height") + " 1.550");
+    if (m_scene.controls && m_station == 1) {
+        // Coordinate mode, chosen among the set-up steps; the station is a control point of the job.
+        (void)Act("key ESC");
+        (void)Act("set " + Quoted("From control points") + " yes");
+        (void)Act("set Station yes");
+        (void)Act("key F1");
+        Answer(true);
+    }
+    // In coordinate mode the station is set up again on its own mark.
+    const std::string id = m_scene.controls ? std::string(StationMark) : "ST" + std::to_string(m_station);
+    (void)Act("set " + Quoted("Station ID") + " " + id);
+    (void)Act("set " + Quoted("Instrument height") + " " + Metres(InstrumentHeight));
     (void)Act("key F1");
     Answer(true);
 }
 
-void SurveyorC::Orient() {
+bool SurveyorC::Orient() {
     // The back sight read in either face, the circle oriented in either, on a typed direction.
     if (Chance(0.3)) {
         (void)Act("face 2");
@@ -199,8 +217,10 @@ void SurveyorC::Orient() {
     m_aimed = BackSight;
     (void)Act("aim " + std::string(BackSight));
     (void)Act("set " + Quoted("Point ID") + " " + BackSight);
-    const double direction = Chance(0.3) ? 0.0 : Uniform(0.0, 359.99);
-    (void)Act("set Direction " + Dms(direction));
+    if (!m_scene.controls) {
+        const double direction = Chance(0.3) ? 0.0 : Uniform(0.0, 359.99);
+        (void)Act("set Direction " + Dms(direction));
+    }
     (void)Act("key F4");
     Answer(true);
     if (Chance(0.3)) {
@@ -210,13 +230,25 @@ void SurveyorC::Orient() {
     const int face = Face();
     (void)Act("key F1");
     Answer(true);
-    if (Stored(BackSight)) {
-        m_book.blocks[m_stationBlock].readings.push_back({BackSight, BackSight, face, BackSight, std::nullopt});
-        m_book.prismOf[BackSight] = BackSight;
+    if (!Stored(BackSight)) {
+        return false;
     }
+    m_book.blocks[m_stationBlock].readings.push_back({BackSight, BackSight, face, BackSight, std::nullopt});
+    m_book.prismOf[BackSight] = BackSight;
+    if (Chance(0.03)) {
+        // The station given up on its orientation: its back sight goes with it.
+        (void)Act("key ESC");
+        Answer(true);
+        if (Title() != "Survey") {
+            m_book.blocks[m_stationBlock].readings.clear();
+            ++m_figures["station given up"];
+            return false;
+        }
+    }
+    return true;
 }
 
-void SurveyorC::FirstRound() {
+bool SurveyorC::FirstRound() {
     std::vector<std::string> targets = m_foreSights;
     std::shuffle(targets.begin(), targets.end(), m_random);
     Judge::BlockT& station = m_book.blocks[m_stationBlock];
@@ -236,7 +268,15 @@ void SurveyorC::FirstRound() {
             station.readings.push_back({id, prism, face, prism, std::nullopt});
             m_book.prismOf[id] = prism;
         }
+        if (Chance(0.03)) {
+            // Finished early, from the first round: the application ends with what is stored.
+            (void)Act("key F4");
+            Answer(true);
+            ++m_figures["finished early"];
+            return Title() == "Survey";
+        }
     }
+    return true;
 }
 
 void SurveyorC::AtHub() {
@@ -255,6 +295,13 @@ void SurveyorC::AtHub() {
         }
     }
     if (Title() != "Station and targets") {
+        return;
+    }
+    if (Chance(0.1)) {
+        // A new station straight from the hub: this one stays with its first round.
+        (void)Act("key F4");
+        Answer(true);
+        ++m_figures["new station from the hub"];
         return;
     }
     (void)Act("key F1");
@@ -291,6 +338,53 @@ void SurveyorC::Walk() {
         m_book.blocks[m_stationBlock].sets = 2;
         ++m_figures["walk"];
     }
+}
+
+void SurveyorC::SideTrip() {
+    // Round the tabs, the map and its settings, and back to the target's page.
+    const int steps = std::uniform_int_distribution<int>(1, 4)(m_random);
+    for (int step = 0; step < steps; ++step) {
+        (void)Act(Chance(0.5) ? "key F6" : "key TAB");
+        if (ActiveTab() == "Map" && Label("SHIFT+F2") != "Delete" && !Label("SHIFT+F2").empty() && Chance(0.5)) {
+            (void)Act("key SHIFT+F2");
+            Answer(true);
+            (void)Act(Chance(0.5) ? "key ESC" : "key F1");
+            Answer(true);
+        }
+    }
+    for (int step = 0; step < 8 && ActiveTab() != "Target" && Title() == "Survey"; ++step) {
+        (void)Act("key TAB");
+    }
+    ++m_figures["side trip"];
+}
+
+void SurveyorC::ReOrient() {
+    // F5 in a half-set run: the circle oriented anew on the back sight, in the face the telescope is in.
+    if (Label("F5") != "Orient") {
+        return;
+    }
+    (void)Act("key F5");
+    Answer(true);
+    m_aimed = BackSight;
+    (void)Act("aim " + std::string(BackSight));
+    (void)Act("key F1");
+    Answer(true);
+    for (int step = 0; step < 3 && Title() != "Survey"; ++step) {
+        (void)Act("key ESC");
+        Answer(true);
+    }
+    ++m_figures["re-oriented"];
+}
+
+std::string SurveyorC::ActiveTab() {
+    std::string tab;
+    Call([&tab] {
+        const HOST::Screen::ViewT view = HOST::Screen::Capture();
+        if (view.activeTab >= 0 && view.activeTab < static_cast<int>(view.tabs.size())) {
+            tab = view.tabs[view.activeTab].ToUtf8();
+        }
+    });
+    return tab;
 }
 
 void SurveyorC::TakeBack(Judge::BlockT& block) {
@@ -336,16 +430,29 @@ void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vec
         } else if (way < 0.7 && Label("F6") == "End") {
             (void)Act("key F6");
             if (Answer(Chance(0.5)).find("End the observation here?") != std::string::npos && Title() != "Survey") {
-                // Given up: the run ends and nothing of it stays.
+                // The application ends. An RL-set run is given up; a half-set run may be kept whole or not at all;
+                // radial shots stay as they were stored.
                 (void)Act(back);
-                block.readings.clear();
+                if (block.procedure == ProcedureT::RLSet) {
+                    block.readings.clear();
+                } else if (block.procedure == ProcedureT::HalfSet) {
+                    block.wholeOrNone = true;
+                }
                 unused.clear();
-                ++m_figures["run given up"];
+                ++m_figures["ended on the aiming-error page"];
                 return;
             }
         }
         (void)Act(back);
-        if (Label("F1") == "Retry") {
+        if (Label("F4") == "Aim off" && Chance(0.3)) {
+            // Aiming off: the instrument reads where the observer aims, at the prism put back.
+            (void)Act("key F4");
+            Answer(true);
+            (void)Act("aim " + prism);
+            (void)Act("key F1");
+            Answer(true);
+            ++m_figures["aim off"];
+        } else if (Label("F1") == "Retry") {
             (void)Act("key F1");
             Answer(true);
         }
@@ -413,6 +520,8 @@ void SurveyorC::Book(Judge::BlockT& block, const Judge::ShotT& shot, std::vector
     }
     if (stored == shot.id) {
         block.readings.push_back(shot);
+        // A one-face reading is stored in the face the instrument stands in once it has measured.
+        block.readings.back().face = Face();
         m_book.prismOf[shot.id] = shot.prism;
         // The prism that the identifier was typed for is done with.
         unused.pop_back();
@@ -460,6 +569,17 @@ void SurveyorC::Run(ProcedureT procedure) {
     std::shuffle(unused.begin(), unused.end(), m_random);
     const int targets = std::uniform_int_distribution<int>(0, std::min<int>(MostRunTargets, unused.size()))(m_random);
     for (int target = 0; target < targets && Title() == "Survey"; ++target) {
+        if (half && Chance(0.15)) {
+            // The telescope turned to the other face by hand.
+            (void)Act(Face() == 1 ? "face 2" : "face 1");
+            ++m_figures["face by hand"];
+        }
+        if (half && Chance(0.1)) {
+            ReOrient();
+        }
+        if (Chance(0.15)) {
+            SideTrip();
+        }
         Target(run, prefix, unused);
         if (Chance(0.15)) {
             TakeBack(run);
@@ -481,8 +601,12 @@ void SurveyorC::Run(ProcedureT procedure) {
             Answer(true);
             ++m_figures["run left by Esc"];
         } else {
+            // Quit: a half-set run keeps what it stored, an RL-set run is given up.
             (void)Act("key SHIFT+F6");
-            Answer(true);
+            if (Answer(true).find("?") != std::string::npos && !half && Title() != "Survey") {
+                run.readings.clear();
+            }
+            ++m_figures["run quit"];
         }
     }
     m_book.blocks.push_back(run);
@@ -514,16 +638,21 @@ void SurveyorC::RadialShots() {
     }
     ++m_figures["radial shots"];
     std::vector<std::string> unused;
+    const std::string prefix = "D" + std::to_string(m_station);
     for (const std::string& prism : m_foreSights) {
+        // An identifier that stands stays the point's; the radial shots go on with the others.
+        const std::string id = prefix + prism;
         if (std::none_of(radial->readings.begin(), radial->readings.end(),
-                         [&prism](const Judge::ShotT& shot) { return shot.prism == prism; })) {
+                         [&id](const Judge::ShotT& shot) { return shot.id == id; })) {
             unused.push_back(prism);
         }
     }
     std::shuffle(unused.begin(), unused.end(), m_random);
-    const std::string prefix = "D" + std::to_string(m_station);
     const int targets = std::uniform_int_distribution<int>(1, std::max<int>(1, unused.size()))(m_random);
     for (int target = 0; target < targets && Title() == "Survey"; ++target) {
+        if (Chance(0.15)) {
+            SideTrip();
+        }
         Target(*radial, prefix, unused);
         if (Chance(0.15)) {
             TakeBack(*radial);
@@ -548,6 +677,52 @@ void SurveyorC::Export() {
     Answer(true);
 }
 
+namespace {
+
+/// The observations of a file without the times of its headers, which follow the clock of the host that wrote it.
+std::string Observations(const std::string& bytes) {
+    std::string observations;
+    for (const ZktLineT& line : ReadZkt(bytes)) {
+        if (line.kind == "F") {
+            observations += line.text;
+        }
+    }
+    return observations;
+}
+
+} // namespace
+
+std::map<std::string, Judge::PointT> SurveyorC::ComputedPoints() {
+    std::map<std::string, Judge::PointT> computed;
+    Call([&computed] {
+        (void)MRV::InJob(MRV::OnDbError::Tell, [&computed](ODM::DbDatabaseC& database) {
+            ODM::DbTechnicalPointFilterListC filters;
+            filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
+            for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
+                const ODM::DbTechnicalPointRefC point = points.GetRef();
+                const SDI::PositionC at = point->GetCoordinates().GetPosition();
+                computed.insert_or_assign(point->GetPoint()->GetId().ToUtf8(),
+                                          Judge::PointT{at.GetX(), at.GetY(), at.GetH()});
+            }
+        });
+    });
+    return computed;
+}
+
+std::string SurveyorC::Replays(const std::string& script, const std::string& bytes) {
+    const Faults::ScratchC scratch;
+    const std::filesystem::path path = scratch.Path() / "episode.script";
+    std::ofstream(path) << script;
+    const Faults::RunT run = Faults::RunFieldhost(scratch.Path() / "data", path);
+    const std::filesystem::path replayed =
+        scratch.Path() / "data" / "internal" / "data" / (std::string(JobName) + ".ZKT");
+    if (!run.finished || run.status != 0 || !std::filesystem::exists(replayed)) {
+        return "the replay ended with status " + std::to_string(run.status) + ": " + run.errors;
+    }
+    return Observations(ReadFileBytes(replayed.string())) == Observations(bytes) ? "it writes the same observations"
+                                                                                 : "its observations differ";
+}
+
 bool SurveyorC::Episode(int seed) {
     m_random.seed(static_cast<std::mt19937_64::result_type>(seed));
     m_script.clear();
@@ -565,11 +740,15 @@ bool SurveyorC::Episode(int seed) {
     }
     (void)Act("start 17387");
     Answer(true);
-    SetUp();
-    if (Title() == "Orientation") {
-        Orient();
-        FirstRound();
+    for (int station = 0; station < MostStations && Title() == "Station"; ++station) {
+        SetUp();
+        if (Title() != "Orientation" || !Orient() || !FirstRound()) {
+            break;
+        }
         AtHub();
+        if (!Chance(0.3)) {
+            break;
+        }
     }
     Export();
     ++m_figures["episodes"];
@@ -582,7 +761,8 @@ bool SurveyorC::Episode(int seed) {
     if (!std::filesystem::exists(file)) {
         faults.emplace_back("the export wrote no file");
     } else {
-        const std::vector<std::string> judged = Judge::Check(m_scene, m_book, ReadZkt(ReadFileBytes(file.string())));
+        const std::vector<std::string> judged =
+            Judge::Check(m_scene, m_book, ReadZkt(ReadFileBytes(file.string())), ComputedPoints());
         faults.insert(faults.end(), judged.begin(), judged.end());
     }
     if (faults.empty()) {
@@ -596,9 +776,11 @@ bool SurveyorC::Episode(int seed) {
     for (const std::string& fault : faults) {
         report += "  " + fault + "\n";
     }
+    const std::string bytes = std::filesystem::exists(file) ? ReadFileBytes(file.string()) : std::string();
     ADD_FAILURE() << "seed " << seed << ": the judge finds\n"
                   << report << "in the file\n"
-                  << ReadFileBytes(file.string()) << "after the episode, which fieldhost --script replays:\n"
+                  << bytes << "after the episode, which fieldhost --script replays (" << Replays(script, bytes)
+                  << "):\n"
                   << script;
     return false;
 }

@@ -25,8 +25,9 @@ private:
 
     void DrawScene();
     void SetUp();
-    void Orient();
-    void FirstRound();
+    /// False where the station ends there.
+    bool Orient();
+    bool FirstRound();
     void AtHub();
     void AtChecks();
     void Walk();
@@ -35,7 +36,14 @@ private:
     /// One target of a run or of the radial shots; stores it in the book when the screen says so.
     void Target(Judge::BlockT& block, const std::string& prefix, std::vector<std::string>& unused);
     void TakeBack(Judge::BlockT& block);
+    void SideTrip();
+    void ReOrient();
+    std::string ActiveTab();
     void Export();
+    /// The points that the job holds with computed coordinates, read for the judge once the episode is over.
+    std::map<std::string, Judge::PointT> ComputedPoints();
+    /// Whether fieldhost, given the episode's script on a fresh folder, writes the same observations.
+    static std::string Replays(const std::string& script, const std::string& bytes);
 
     /// A line of the language, written into the episode's script when the host takes it.
     std::optional<std::string> Act(const std::string& command);
