@@ -29,6 +29,13 @@ constexpr int MostForeSights = 5;
 constexpr int MostRunTargets = 4;
 constexpr int MostRuns = 3;
 constexpr int MostStations = 2;
+/// Keys of a guided walk, enough for five sets of six targets in both faces.
+constexpr int MostGuidedKeys = 80;
+/// Classes 1 to 8 walk their sets; 9 is the half-set class.
+constexpr int LastWalkedClass = 8;
+constexpr int MostModes = 4;
+/// Class 1, the first start's: two sets.
+constexpr int DefaultSets = 2;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -86,6 +93,18 @@ bool SurveyorC::IsQuestion() {
         question = box && box->question;
     });
     return question;
+}
+
+std::optional<std::string> SurveyorC::LineValue(const std::string& caption) {
+    std::optional<std::string> value;
+    Call([&value, &caption] {
+        for (const HOST::Screen::LineT& line : HOST::Screen::Capture().lines) {
+            if (!value && line.caption.ToUtf8() == caption) {
+                value = line.value.ToUtf8();
+            }
+        }
+    });
+    return value;
 }
 
 std::string SurveyorC::Label(const std::string& key) {
@@ -193,13 +212,22 @@ void SurveyorC::SetUp() {
     station.procedure = ProcedureT::Station;
     m_stationBlock = m_book.blocks.size();
     m_book.blocks.push_back(station);
-    if (m_scene.controls && m_station == 1) {
-        // Coordinate mode, chosen among the set-up steps; the station is a control point of the job.
+    const bool chooseClass = Chance(0.4);
+    if (m_station == 1 && (chooseClass || m_scene.controls)) {
+        // The set-up steps: the class among them, and coordinate mode with the station a control point of the job.
         (void)Act("key ESC");
-        (void)Act("set " + Quoted("From control points") + " yes");
-        (void)Act("set Station yes");
+        if (chooseClass) {
+            (void)Act("set Class yes");
+        }
+        if (m_scene.controls) {
+            (void)Act("set " + Quoted("From control points") + " yes");
+            (void)Act("set Station yes");
+        }
         (void)Act("key F1");
         Answer(true);
+        if (Title() == "Class") {
+            ChooseClass();
+        }
     }
     // In coordinate mode the station is set up again on its own mark.
     const std::string id = m_scene.controls ? std::string(StationMark) : "ST" + std::to_string(m_station);
@@ -330,14 +358,37 @@ void SurveyorC::Walk() {
         return;
     }
     (void)Act("choose Sets 1");
-    (void)Act("choose Method 1");
+    // By the instrument alone, or guided: it turns to each target and the observer measures it.
+    const bool guided = Chance(0.3);
+    (void)Act(guided ? "choose Method 2" : "choose Method 1");
     (void)Act("key F1");
-    const std::string boxes = Answer(true);
-    if (boxes.find("All sets are measured.") != std::string::npos) {
-        // Class 1: two sets, each target in both faces.
-        m_book.blocks[m_stationBlock].sets = 2;
-        ++m_figures["walk"];
+    std::string boxes = Answer(true);
+    for (int key = 0; guided && key < MostGuidedKeys && Title() == "Survey"; ++key) {
+        if (boxes.find("All sets are measured.") != std::string::npos) {
+            break;
+        }
+        (void)Act("key F1");
+        boxes += Answer(true);
     }
+    if (boxes.find("All sets are measured.") != std::string::npos) {
+        // Every set of the class, each target of the round in both faces.
+        m_book.blocks[m_stationBlock].sets = m_sets;
+        ++m_figures[guided ? "guided walk" : "walk"];
+    }
+}
+
+void SurveyorC::ChooseClass() {
+    // The class, its measure mode; the page says how many sets the class takes.
+    m_class = std::uniform_int_distribution<int>(1, LastWalkedClass)(m_random);
+    (void)Act("choose Class " + std::to_string(m_class));
+    m_mode = Chance(0.7) ? 1 : std::uniform_int_distribution<int>(2, MostModes)(m_random);
+    (void)Act("choose Measure " + std::to_string(m_mode));
+    // A class of V alone shows no Hz sets; its sets are the V sets then.
+    const std::string sets = LineValue("Hz sets").value_or(LineValue("V sets").value_or(""));
+    m_sets = sets.empty() || std::isdigit(static_cast<unsigned char>(sets[0])) == 0 ? 0 : std::stoi(sets);
+    ++m_figures["class " + std::to_string(m_class) + " mode " + std::to_string(m_mode)];
+    (void)Act("key F1");
+    Answer(true);
 }
 
 void SurveyorC::SideTrip() {
@@ -462,7 +513,7 @@ void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vec
         }
         return;
     }
-    if (roll < 0.3 && Value("Point ID").empty()) {
+    if (roll < 0.3 && LineValue("Point ID").value_or("").empty()) {
         // F1 refused for want of an identifier, then pressed again with it typed.
         (void)Act("key F1");
         Answer(false);
@@ -728,6 +779,9 @@ bool SurveyorC::Episode(int seed) {
     m_script.clear();
     m_book = {};
     m_station = 0;
+    m_class = 1;
+    m_mode = 1;
+    m_sets = DefaultSets;
     Restart([this] {
         for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
             std::filesystem::remove_all(entry.path());

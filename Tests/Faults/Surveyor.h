@@ -31,6 +31,7 @@ private:
     void AtHub();
     void AtChecks();
     void Walk();
+    void ChooseClass();
     void Run(Judge::ProcedureT procedure);
     void RadialShots();
     /// One target of a run or of the radial shots; stores it in the book when the screen says so.
@@ -55,6 +56,8 @@ private:
     std::string Title();
     std::string BoxText();
     bool IsQuestion();
+    /// What stands behind "CAPTION: " on the page, if there is such a line.
+    std::optional<std::string> LineValue(const std::string& caption);
     /// The label of a key on offer; empty when it is not.
     std::string Label(const std::string& key);
     bool Stored(const std::string& id);
@@ -79,6 +82,9 @@ private:
     std::string m_aimed;
     int m_face = 1;
     int m_station = 0;
+    int m_class = 1;
+    int m_mode = 1;
+    int m_sets = 0; ///< of the class, as its page says
     std::size_t m_stationBlock = 0;
     bool m_walkable = true;
     std::map<std::string, long> m_figures;
