@@ -26,7 +26,7 @@ constexpr double InstrumentHeight = 1.550;
 /// nearest the line of sight within a degree, always finds the one aimed at.
 constexpr double Separation = 4.0 * std::numbers::pi / 180.0;
 constexpr int MostForeSights = 5;
-constexpr int MostRunTargets = 4;
+constexpr int MostRunTargets = 5;
 constexpr int MostRuns = 3;
 constexpr int MostStations = 2;
 /// Keys of a guided walk, enough for five sets of six targets in both faces.
@@ -296,7 +296,7 @@ bool SurveyorC::FirstRound() {
             station.readings.push_back({id, prism, face, prism, std::nullopt});
             m_book.prismOf[id] = prism;
         }
-        if (Chance(0.03)) {
+        if (Chance(0.015)) {
             // Finished early, from the first round: the application ends with what is stored.
             (void)Act("key F4");
             Answer(true);
@@ -465,7 +465,7 @@ void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vec
     (void)Act("aim " + prism);
     Judge::ShotT shot{id, prism, Face(), prism, std::nullopt};
     const double roll = Uniform(0.0, 1.0);
-    if (roll < 0.1) {
+    if (roll < 0.15) {
         // The prism is taken away as the observer measures: the aiming-error page, then back, retry or end.
         (void)Act("remove " + prism);
         (void)Act("set " + Quoted("Point ID") + " " + id);
@@ -513,7 +513,7 @@ void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vec
         }
         return;
     }
-    if (roll < 0.3 && LineValue("Point ID").value_or("").empty()) {
+    if (roll < 0.35 && LineValue("Point ID").value_or("").empty()) {
         // F1 refused for want of an identifier, then pressed again with it typed.
         (void)Act("key F1");
         Answer(false);
