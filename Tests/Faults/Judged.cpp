@@ -3,10 +3,18 @@
 #include "Faults.h"
 #include "Surveyor.h"
 
+#include <array>
+#include <numeric>
+
 namespace {
 
-/// Seeds whose episodes reach every procedure: the walk, both runs, the radial shots, the take-backs and the slips.
-constexpr int ShortEpisodes = 12;
+/// Episodes that between them reach every procedure: walks by the instrument and guided, half-set and RL-set runs,
+/// radial shots, coordinate mode, a second station, take-backs, lost prisms with retry, aiming off and the end,
+/// typed distances, the tabs and the map, orienting anew, the face turned by hand, runs left, quit and given up, a
+/// class of its own and each measure mode; and the paths where stored readings once went wrong: runs after a face-II
+/// orientation, a one-shot run measured twice, a run without targets, a radial shot whose distance was taken
+/// elsewhere, an RL-set target whose face was taken back, the numbering after a take-back and a V-only station.
+constexpr std::array ShortSeeds = {7, 9, 19, 24, 25, 32, 41, 42, 59, 69, 76, 82, 129, 145, 217, 237};
 /// The long form's ten thousand episodes, in shards that run side by side.
 constexpr int LongEpisodes = 10'000;
 constexpr int Shards = 40;
@@ -14,12 +22,17 @@ constexpr int Shards = 40;
 class JudgedObserver : public SurveyorC, public testing::WithParamInterface<int> {};
 
 TEST_P(JudgedObserver, LeavesInTheFileWhatItStoredWhereTheSceneHasIt) {
+    std::vector<int> seeds;
     if (Faults::IsLong()) {
         constexpr int PerShard = LongEpisodes / Shards;
-        Survey(1 + GetParam() * PerShard, PerShard);
-    } else if (GetParam() == 0) {
-        Survey(1, ShortEpisodes);
+        seeds.resize(PerShard);
+        std::iota(seeds.begin(), seeds.end(), 1 + GetParam() * PerShard);
+    } else {
+        for (std::size_t k = GetParam(); k < ShortSeeds.size(); k += Shards) {
+            seeds.push_back(ShortSeeds[k]);
+        }
     }
+    Survey(seeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JudgedObserver, testing::Range(0, Shards));

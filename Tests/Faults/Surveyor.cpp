@@ -206,7 +206,7 @@ void SurveyorC::DrawScene() {
     m_scene.instrumentHeight = InstrumentHeight;
 }
 
-void SurveyorC::SetUp() {
+void SurveyorC::SetUpStation() {
     ++m_station;
     Judge::BlockT station;
     station.procedure = ProcedureT::Station;
@@ -228,6 +228,12 @@ void SurveyorC::SetUp() {
         if (Title() == "Class") {
             ChooseClass();
         }
+    }
+    if (m_scene.controls && m_station == 1) {
+        ++m_figures["coordinate mode"];
+    }
+    if (m_station > 1) {
+        ++m_figures["second station"];
     }
     // In coordinate mode the station is set up again on its own mark.
     const std::string id = m_scene.controls ? std::string(StationMark) : "ST" + std::to_string(m_station);
@@ -386,7 +392,8 @@ void SurveyorC::ChooseClass() {
     // A class of V alone shows no Hz sets; its sets are the V sets then.
     const std::string sets = LineValue("Hz sets").value_or(LineValue("V sets").value_or(""));
     m_sets = sets.empty() || std::isdigit(static_cast<unsigned char>(sets[0])) == 0 ? 0 : std::stoi(sets);
-    ++m_figures["class " + std::to_string(m_class) + " mode " + std::to_string(m_mode)];
+    ++m_figures["class " + std::to_string(m_class)];
+    ++m_figures["measure mode " + std::to_string(m_mode)];
     (void)Act("key F1");
     Answer(true);
 }
@@ -618,7 +625,8 @@ void SurveyorC::Run(ProcedureT procedure) {
     const std::string prefix = std::string(half ? "H" : "R") + std::to_string(m_book.blocks.size());
     std::vector<std::string> unused = m_foreSights;
     std::shuffle(unused.begin(), unused.end(), m_random);
-    const int targets = std::uniform_int_distribution<int>(0, std::min<int>(MostRunTargets, unused.size()))(m_random);
+    const int targets =
+        std::uniform_int_distribution<int>(0, std::min(MostRunTargets, static_cast<int>(unused.size())))(m_random);
     for (int target = 0; target < targets && Title() == "Survey"; ++target) {
         if (half && Chance(0.15)) {
             // The telescope turned to the other face by hand.
@@ -654,7 +662,7 @@ void SurveyorC::Run(ProcedureT procedure) {
         } else {
             // Quit: a half-set run keeps what it stored, an RL-set run is given up.
             (void)Act("key SHIFT+F6");
-            if (Answer(true).find("?") != std::string::npos && !half && Title() != "Survey") {
+            if (Answer(true).find('?') != std::string::npos && !half && Title() != "Survey") {
                 run.readings.clear();
             }
             ++m_figures["run quit"];
@@ -699,7 +707,7 @@ void SurveyorC::RadialShots() {
         }
     }
     std::shuffle(unused.begin(), unused.end(), m_random);
-    const int targets = std::uniform_int_distribution<int>(1, std::max<int>(1, unused.size()))(m_random);
+    const int targets = std::uniform_int_distribution<int>(1, std::max(1, static_cast<int>(unused.size())))(m_random);
     for (int target = 0; target < targets && Title() == "Survey"; ++target) {
         if (Chance(0.15)) {
             SideTrip();
@@ -795,7 +803,7 @@ bool SurveyorC::Episode(int seed) {
     (void)Act("start 17387");
     Answer(true);
     for (int station = 0; station < MostStations && Title() == "Station"; ++station) {
-        SetUp();
+        SetUpStation();
         if (Title() != "Orientation" || !Orient() || !FirstRound()) {
             break;
         }
@@ -805,7 +813,6 @@ bool SurveyorC::Episode(int seed) {
         }
     }
     Export();
-    ++m_figures["episodes"];
 
     std::vector<std::string> faults;
     for (const std::string& report : TakeAssertions()) {
@@ -839,15 +846,27 @@ bool SurveyorC::Episode(int seed) {
     return false;
 }
 
-void SurveyorC::Survey(int firstSeed, int episodes) {
+void SurveyorC::Survey(const std::vector<int>& seeds) {
     int faults = 0;
-    for (int seed = firstSeed; seed < firstSeed + episodes; ++seed) {
+    for (const int seed : seeds) {
+        const std::map<std::string, long> before = m_figures;
         if (!Episode(seed)) {
             ++faults;
         }
+        if (std::getenv("JUDGE_TRACE") != nullptr) {
+            std::cout << "episode " << seed << ":";
+            for (const auto& [name, count] : m_figures) {
+                if (count != (before.contains(name) ? before.at(name) : 0)) {
+                    std::cout << " " << name << ";";
+                }
+            }
+            std::cout << "\n";
+        }
     }
-    std::cout << "judged episodes from seed " << firstSeed << ": " << episodes << ", faults " << faults << "\n";
+    // One line, which the long form adds up over its shards.
+    std::cout << "judged episodes " << seeds.size() << ", faults " << faults;
     for (const auto& [name, count] : m_figures) {
-        std::cout << "  " << name << " " << count << "\n";
+        std::cout << " | " << name << " " << count;
     }
+    std::cout << std::endl;
 }

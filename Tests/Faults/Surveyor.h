@@ -17,14 +17,14 @@
 class SurveyorC : public FieldTest {
 protected:
     /// Runs the episodes of these seeds; prints how often each procedure was walked.
-    void Survey(int firstSeed, int episodes);
+    void Survey(const std::vector<int>& seeds);
 
 private:
     /// One episode from a fresh data folder; false when the judge found a fault.
     bool Episode(int seed);
 
     void DrawScene();
-    void SetUp();
+    void SetUpStation();
     /// False where the station ends there.
     bool Orient();
     bool FirstRound();
