@@ -161,16 +161,19 @@ std::multiset<KeyT> Expected(const BlockT& block) {
     std::multiset<KeyT> expected;
     switch (block.procedure) {
     case ProcedureT::Station:
-        if (block.sets == 0) {
+        if (block.walks.empty()) {
             // A station of its first round alone goes out as one of radial shots.
             for (const ShotT& shot : block.readings) {
                 expected.insert({shot.id, shot.face, RunSet});
             }
         } else {
-            for (int set = 1; set <= block.sets; ++set) {
-                for (const ShotT& shot : block.readings) {
-                    expected.insert({shot.id, 1, set});
-                    expected.insert({shot.id, 2, set});
+            // Each walk of a set reads every target of the round in both faces.
+            for (const auto& [set, walks] : block.walks) {
+                for (int walk = 0; walk < walks; ++walk) {
+                    for (const ShotT& shot : block.readings) {
+                        expected.insert({shot.id, 1, set});
+                        expected.insert({shot.id, 2, set});
+                    }
                 }
             }
         }
@@ -279,8 +282,9 @@ private:
             const auto count = found.count(key);
             if (count == 0) {
                 Fault(first, "stored but missing: " + Describe(key));
-            } else if (count > 1 && expected.count(key) == 1) {
-                Fault(first, "stands " + std::to_string(count) + " times: " + Describe(key));
+            } else if (count != expected.count(key)) {
+                Fault(first, "stands " + std::to_string(count) + " times where the observer read it " +
+                                 std::to_string(expected.count(key)) + " times: " + Describe(key));
             }
         }
         for (const ShotT& shot : block.readings) {
@@ -299,6 +303,15 @@ private:
         for (const KeyT& key : found) {
             if (expected.count(key) == 0 && m_blockOf.contains(std::get<0>(key))) {
                 Fault(first, "never read so: " + Describe(key));
+            }
+        }
+        // A walk's readings stand under an E line of their own: one reading of a target, face and set in each.
+        std::set<std::tuple<const GroupT*, int, KeyT>> inSection;
+        for (const GroupT* group : groups) {
+            for (const ReadingT& reading : group->readings) {
+                if (!inSection.insert({group, reading.section, KeyT{reading.id, reading.face, reading.set}}).second) {
+                    Fault(*group, "two readings of one target, face and set under one E line: " + reading.text);
+                }
             }
         }
         for (const KeyT& key : backSights) {

@@ -63,7 +63,8 @@ struct ShotT {
 struct BlockT {
     ProcedureT procedure = ProcedureT::Station;
     int shots = 2; ///< distance shots a pointing in a run or radial shots
-    int sets = 0;  ///< sets walked by the instrument at a station; 0 for the first round alone
+    /// How often each set of a station was walked; none for the first round alone.
+    std::map<int, int> walks;
     bool started = true;
     /// Ended as the application ended: the file may hold the block whole or not at all.
     bool wholeOrNone = false;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr int MostForeSights = 5;
 constexpr int MostRunTargets = 5;
 constexpr int MostRuns = 3;
 constexpr int MostStations = 2;
+constexpr int MostWalks = 3;
 /// Keys of a guided walk, enough for five sets of six targets in both faces.
 constexpr int MostGuidedKeys = 80;
 /// Classes 1 to 8 walk their sets; 9 is the half-set class.
@@ -346,7 +348,7 @@ void SurveyorC::AtHub() {
 }
 
 void SurveyorC::AtChecks() {
-    if (m_scene.motor && Chance(0.5)) {
+    for (int walk = 0; walk < MostWalks && m_scene.motor && Title() == "Set checks" && Chance(0.5); ++walk) {
         Walk();
     }
     const int runs = std::uniform_int_distribution<int>(0, MostRuns)(m_random);
@@ -360,26 +362,48 @@ void SurveyorC::AtChecks() {
 }
 
 void SurveyorC::Walk() {
-    if (Act("key F3")) {
+    Judge::BlockT& station = m_book.blocks[m_stationBlock];
+    if (m_sets == 0 || Act("key F3")) {
         return;
     }
-    (void)Act("choose Sets 1");
+    // All sets, or once they are walked one set again.
+    const int set = station.walks.empty() || Chance(0.5) ? 0 : std::uniform_int_distribution<int>(1, m_sets)(m_random);
+    (void)Act("choose Sets " + std::to_string(set + 1));
     // By the instrument alone, or guided: it turns to each target and the observer measures it.
     const bool guided = Chance(0.3);
     (void)Act(guided ? "choose Method 2" : "choose Method 1");
     (void)Act("key F1");
-    std::string boxes = Answer(true);
-    for (int key = 0; guided && key < MostGuidedKeys && Title() == "Survey"; ++key) {
-        if (boxes.find("All sets are measured.") != std::string::npos) {
+    int measured = 0;
+    bool done = false;
+    for (int key = 0; key < MostGuidedKeys && !done; ++key) {
+        while (IsBoxOpen()) {
+            const std::string text = BoxText();
+            if (text.find("All sets are measured.") != std::string::npos ||
+                text.find("The set is measured.") != std::string::npos) {
+                measured = set == 0 ? m_sets : 1;
+                done = true;
+            } else if (text.find("Go on with the next?") != std::string::npos) {
+                // A stop after some sets keeps them.
+                measured = std::atoi(text.c_str());
+                if (Chance(0.2)) {
+                    (void)Act("answer no");
+                    done = true;
+                    ++m_figures["walk stopped"];
+                    continue;
+                }
+            }
+            (void)Act(IsQuestion() ? "answer yes" : "answer ok");
+        }
+        if (done || !guided || Title() != "Survey") {
             break;
         }
         (void)Act("key F1");
-        boxes += Answer(true);
     }
-    if (boxes.find("All sets are measured.") != std::string::npos) {
-        // Every set of the class, each target of the round in both faces.
-        m_book.blocks[m_stationBlock].sets = m_sets;
-        ++m_figures[guided ? "guided walk" : "walk"];
+    for (int walked = 0; walked < measured; ++walked) {
+        ++station.walks[set == 0 ? walked + 1 : set];
+    }
+    if (measured > 0) {
+        ++m_figures[std::string(guided ? "guided " : "") + (set == 0 ? "walk of all sets" : "walk of one set")];
     }
 }
 
@@ -389,6 +413,11 @@ void SurveyorC::ChooseClass() {
     (void)Act("choose Class " + std::to_string(m_class));
     m_mode = Chance(0.7) ? 1 : std::uniform_int_distribution<int>(2, MostModes)(m_random);
     (void)Act("choose Measure " + std::to_string(m_mode));
+    if (m_scene.motor && Chance(0.5)) {
+        // Guided: the instrument turns to each target and the observer measures it.
+        (void)Act("choose Type 2");
+        ++m_figures["guided type"];
+    }
     // A class of V alone shows no Hz sets; its sets are the V sets then.
     const std::string sets = LineValue("Hz sets").value_or(LineValue("V sets").value_or(""));
     m_sets = sets.empty() || std::isdigit(static_cast<unsigned char>(sets[0])) == 0 ? 0 : std::stoi(sets);
@@ -588,7 +617,8 @@ void SurveyorC::Book(Judge::BlockT& block, const Judge::ShotT& shot, std::vector
     // The screen names another target than the one typed: an RL-set run completes the target that lacks a face,
     // whatever the telescope points at. The book keeps what the screen says; the judge sees where it pointed.
     for (Judge::ShotT& earlier : block.readings) {
-        if (earlier.id == stored && earlier.partial) {
+        if (earlier.id == stored) {
+            // Stored again under an identifier that stands: the newer reading replaces it.
             earlier.partial = false;
             return;
         }
@@ -861,6 +891,11 @@ void SurveyorC::Survey(const std::vector<int>& seeds) {
                 }
             }
             std::cout << "\n";
+            if (std::string_view(std::getenv("JUDGE_TRACE")) == "script") {
+                for (const std::string& line : m_script) {
+                    std::cout << "  " << line << "\n";
+                }
+            }
         }
     }
     // One line, which the long form adds up over its shards.
