@@ -38,6 +38,9 @@ constexpr std::size_t Count = 11;
 /// The number of digits of a D line's target count, at the end of its number field.
 constexpr std::size_t TargetCountDigits = 3;
 constexpr std::size_t NumberField = 4;
+/// Where the D line's number field holds the distance sets, and how a run's begins.
+constexpr std::size_t DistanceSetsDigit = 2;
+constexpr const char* RunSetDigits = "99";
 /// The set number of every line of a run or of radial shots.
 constexpr int RunSet = 9;
 
@@ -100,6 +103,7 @@ struct ReadingT {
 /// The lines from one D line to the next: one station set-up or run as the file gives it.
 struct GroupT {
     std::string d;
+    std::string number; ///< the D line's number field
     int targetCount = -1;
     std::vector<ReadingT> readings;
 };
@@ -114,6 +118,7 @@ std::vector<GroupT> Groups(const std::vector<ZktLineT>& file, const std::string&
             group.d = line.text;
             if (line.fields.size() > NumberField && line.fields[NumberField].size() > TargetCountDigits) {
                 const std::string& number = line.fields[NumberField];
+                group.number = number;
                 group.targetCount = std::stoi(number.substr(number.size() - TargetCountDigits));
             }
             groups.push_back(std::move(group));
@@ -341,6 +346,13 @@ private:
         if (first.targetCount != static_cast<int>(targets.size())) {
             Fault(first, "the D line counts " + std::to_string(first.targetCount) + " targets where the block holds " +
                              std::to_string(targets.size()));
+        }
+        // A station of sets says in its D line the distance sets it was set up with.
+        if (block.procedure == ProcedureT::Station && block.distanceSets > 0 && !block.walks.empty() &&
+            first.number.size() > DistanceSetsDigit && !first.number.starts_with(RunSetDigits) &&
+            first.number[DistanceSetsDigit] - '0' != block.distanceSets) {
+            Fault(first, "the D line says " + std::string(1, first.number[DistanceSetsDigit]) +
+                             " distance sets where the observer chose " + std::to_string(block.distanceSets));
         }
         // One target, one number; the back sight's is 1.
         std::map<int, std::string> idOfTarget;

@@ -63,6 +63,8 @@ struct ShotT {
 struct BlockT {
     ProcedureT procedure = ProcedureT::Station;
     int shots = 2; ///< distance shots a pointing in a run or radial shots
+    /// The distance sets that the observer chose for a station measured with distances; 0 where he did not say.
+    int distanceSets = 0;
     /// How often each set of a station was walked; none for the first round alone.
     std::map<int, int> walks;
     bool started = true;

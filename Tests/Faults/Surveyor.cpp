@@ -231,6 +231,7 @@ void SurveyorC::SetUpStation() {
             ChooseClass();
         }
     }
+    m_book.blocks[m_stationBlock].distanceSets = m_mode == 1 ? m_distanceSets : 0;
     if (m_scene.controls && m_station == 1) {
         ++m_figures["coordinate mode"];
     }
@@ -374,6 +375,7 @@ void SurveyorC::Walk() {
     (void)Act(guided ? "choose Method 2" : "choose Method 1");
     (void)Act("key F1");
     int measured = 0;
+    int pointings = 0;
     bool done = false;
     for (int key = 0; key < MostGuidedKeys && !done; ++key) {
         while (IsBoxOpen()) {
@@ -397,7 +399,21 @@ void SurveyorC::Walk() {
         if (done || !guided || Title() != "Survey") {
             break;
         }
+        if (Chance(0.03)) {
+            // Left by Esc in mid-set: the sets finished stay, the rest is discarded.
+            (void)Act("key ESC");
+            if (IsBoxOpen()) {
+                (void)Act("answer yes");
+                ++m_figures["walk left by Esc"];
+                break;
+            }
+        }
         (void)Act("key F1");
+        if (!StoredId().empty()) {
+            ++pointings;
+        }
+        // Each set reads every target of the round in both faces.
+        measured = std::max(measured, pointings / std::max<int>(1, 2 * station.readings.size()));
     }
     for (int walked = 0; walked < measured; ++walked) {
         ++station.walks[set == 0 ? walked + 1 : set];
@@ -413,6 +429,11 @@ void SurveyorC::ChooseClass() {
     (void)Act("choose Class " + std::to_string(m_class));
     m_mode = Chance(0.7) ? 1 : std::uniform_int_distribution<int>(2, MostModes)(m_random);
     (void)Act("choose Measure " + std::to_string(m_mode));
+    if (m_mode == 1 && LineValue("Distance sets") && Chance(0.5)) {
+        (void)Act("choose " + Quoted("Distance sets") + " " + (Chance(0.5) ? "1" : "2"));
+        m_distanceSets = std::atoi(LineValue("Distance sets").value_or("0").c_str());
+        ++m_figures["distance sets chosen"];
+    }
     if (m_scene.motor && Chance(0.5)) {
         // Guided: the instrument turns to each target and the observer measures it.
         (void)Act("choose Type 2");
@@ -574,9 +595,16 @@ void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vec
             shot.typed = typed;
             shot.distancePrism.clear();
             ++m_figures["typed distance"];
+            if (Chance(0.3)) {
+                // Round the tabs before storing: the distance typed stays, as the point ID does.
+                SideTrip();
+            }
         }
         (void)Act(taken ? "key F3" : "key F1");
-        Answer(true);
+        const std::string boxes = Answer(true);
+        if (taken && (boxes + Status()).find("Measure a distance first.") != std::string::npos) {
+            m_faults.push_back("the distance " + Metres(typed) + " typed for " + id + " is gone when F3 stores it");
+        }
         Book(block, shot, unused);
         if (Label("SHIFT+F3") == "Back") {
             (void)Act("key SHIFT+F3");
@@ -820,6 +848,7 @@ bool SurveyorC::Episode(int seed) {
     m_class = 1;
     m_mode = 1;
     m_sets = DefaultSets;
+    m_distanceSets = DefaultSets;
     Restart([this] {
         for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
             std::filesystem::remove_all(entry.path());
@@ -844,7 +873,7 @@ bool SurveyorC::Episode(int seed) {
     }
     Export();
 
-    std::vector<std::string> faults;
+    std::vector<std::string> faults = std::exchange(m_faults, {});
     for (const std::string& report : TakeAssertions()) {
         faults.push_back("an assertion report: " + report);
     }

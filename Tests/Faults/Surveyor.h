@@ -85,7 +85,10 @@ private:
     int m_class = 1;
     int m_mode = 1;
     int m_sets = 0; ///< of the class, as its page says
+    int m_distanceSets = 0;
     std::size_t m_stationBlock = 0;
     bool m_walkable = true;
     std::map<std::string, long> m_figures;
+    /// What the screen showed wrong during the episode: a typed value lost.
+    std::vector<std::string> m_faults;
 };
