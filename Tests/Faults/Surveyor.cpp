@@ -413,7 +413,7 @@ void SurveyorC::Walk() {
             ++pointings;
         }
         // Each set reads every target of the round in both faces.
-        measured = std::max(measured, pointings / std::max<int>(1, 2 * station.readings.size()));
+        measured = std::max(measured, pointings / std::max(1, 2 * static_cast<int>(station.readings.size())));
     }
     for (int walked = 0; walked < measured; ++walked) {
         ++station.walks[set == 0 ? walked + 1 : set];
