@@ -408,9 +408,10 @@ private:
                 const double faceTurn = reading.face == backSight->face ? 0.0 : Pi;
                 const double reduced = *reading.hz - *backSight->hz - faceTurn;
                 const double truth = Azimuth(m_scene, target) - Azimuth(m_scene, m_scene.backSight);
-                // The collimation cancels within a face; across faces it counts twice.
-                const double tolerance = noise * std::numbers::sqrt2 + AngleRounding +
-                                         (reading.face == backSight->face ? 0.0 : 2.0 * std::abs(m_scene.collimation));
+                // The collimation cancels within a face and counts twice across faces; a run's copy of a back
+                // sight read in face II carries it as a face-I reading, so it may count twice in one face too.
+                const double tolerance =
+                    noise * std::numbers::sqrt2 + AngleRounding + 2.0 * std::abs(m_scene.collimation);
                 const double off = SecondsApart(reduced, truth);
                 if (std::abs(off) > tolerance) {
                     Fault(group, "the direction stands " + Text(off, 0) + "\" from the scene's (" + target +
