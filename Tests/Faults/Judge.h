@@ -67,7 +67,6 @@ struct BlockT {
     int distanceSets = 0;
     /// How often each set of a station was walked; none for the first round alone.
     std::map<int, int> walks;
-    bool started = true;
     /// Ended as the application ended: the file may hold the block whole or not at all.
     bool wholeOrNone = false;
     std::vector<ShotT> readings; ///< the station's first round with its back sight, or a run's targets

@@ -232,6 +232,7 @@ void SurveyorC::SetUpStation() {
         }
     }
     m_book.blocks[m_stationBlock].distanceSets = m_mode == 1 ? m_distanceSets : 0;
+    m_radialBlock = std::nullopt;
     if (m_scene.controls && m_station == 1) {
         ++m_figures["coordinate mode"];
     }
@@ -672,7 +673,7 @@ void SurveyorC::Run(ProcedureT procedure) {
     (void)Act("choose Shots " + std::to_string(run.shots));
     (void)Act("key F1");
     m_aimed = BackSight;
-    const std::string boxes = Answer(true);
+    Answer(true);
     if (Title() != "Survey") {
         // Refused: nothing of a run began.
         (void)Act("key ESC");
@@ -706,7 +707,7 @@ void SurveyorC::Run(ProcedureT procedure) {
         const double end = Uniform(0.0, 1.0);
         if (end < 0.6) {
             (void)Act("key F4");
-            const std::string ended = Answer(true);
+            Answer(true);
         } else if (end < 0.8 || !half) {
             // Esc keeps a half-set run; an RL-set run that is left is given up.
             (void)Act("key ESC");
@@ -734,25 +735,25 @@ void SurveyorC::RadialShots() {
         return;
     }
     Answer(true);
-    Judge::BlockT* radial = nullptr;
-    for (Judge::BlockT& block : m_book.blocks) {
-        if (block.procedure == ProcedureT::Radial && block.started) {
-            radial = &block;
-        }
-    }
     if (Title() == "Distance shots") {
-        Judge::BlockT fresh;
-        fresh.procedure = ProcedureT::Radial;
-        fresh.shots = Chance(0.5) ? 1 : 2;
-        (void)Act("choose Shots " + std::to_string(fresh.shots));
+        m_radialShots = Chance(0.5) ? 1 : 2;
+        (void)Act("choose Shots " + std::to_string(m_radialShots));
         (void)Act("key F1");
         Answer(true);
-        m_book.blocks.push_back(fresh);
-        radial = &m_book.blocks.back();
+        m_radialBlock = std::nullopt;
     }
-    if (Title() != "Survey" || radial == nullptr) {
+    if (Title() != "Survey") {
         return;
     }
+    // Entered again, the station's radial shots go on where they were left.
+    if (!m_radialBlock) {
+        Judge::BlockT fresh;
+        fresh.procedure = ProcedureT::Radial;
+        fresh.shots = m_radialShots;
+        m_radialBlock = m_book.blocks.size();
+        m_book.blocks.push_back(fresh);
+    }
+    Judge::BlockT* radial = &m_book.blocks[*m_radialBlock];
     ++m_figures["radial shots"];
     std::vector<std::string> unused;
     const std::string prefix = "D" + std::to_string(m_station);

@@ -87,6 +87,9 @@ private:
     int m_sets = 0; ///< of the class, as its page says
     int m_distanceSets = 0;
     std::size_t m_stationBlock = 0;
+    /// The station's radial shots in the book, once they began, and how many shots a point they take.
+    std::optional<std::size_t> m_radialBlock;
+    int m_radialShots = 2;
     bool m_walkable = true;
     std::map<std::string, long> m_figures;
     /// What the screen showed wrong during the episode: a typed value lost.
