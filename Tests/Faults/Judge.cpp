@@ -22,6 +22,7 @@ constexpr double AngleRounding = 1.5;
 constexpr double DistanceRounding = 1.5;
 /// A computed point closes within 3 mm where the readings are free of noise.
 constexpr double PointRounding = 0.003;
+constexpr double EarthRadius = 6'371'000.0;
 
 /// The fields of an F line by position.
 namespace Field {
@@ -471,13 +472,23 @@ private:
 
 /// How far a computed point may stand from the scene's: the noise of the angles and the distance over the sight,
 /// and the few millimetres of the control points' and prisms' rounding.
-double Closure(const SceneT& scene, const std::string& prism) {
-    // A point computed from one face keeps the collimation and the index error, and the orientation may hold them
-    // again from the back sight's face.
-    const double seconds =
-        2.0 * NoiseBound * scene.angleNoise + 2.0 * std::abs(scene.collimation) + 2.0 * std::abs(scene.index);
-    const double distance = NoiseBound * scene.distanceNoise * Millimetre;
-    return seconds * Second * Slope(scene, prism) + distance + PointRounding;
+/// How far a computed point may stand from the scene's, across and along the level and in height: the noise of the
+/// angles and the distance over the sight, and the few millimetres of the marks' and prisms' rounding. A point
+/// computed from one face keeps the collimation and the index error, and the orientation may hold them again from
+/// the back sight's face. Its height is reduced for the earth's curvature and refraction, which the site's straight
+/// sights do not know: up to d²/2R.
+struct ClosureT {
+    double level = 0.0;
+    double height = 0.0;
+};
+
+ClosureT Closure(const SceneT& scene, const std::string& prism) {
+    const double sight = Slope(scene, prism);
+    const double noise = 2.0 * NoiseBound * scene.angleNoise;
+    const double distance = NoiseBound * scene.distanceNoise * Millimetre + PointRounding;
+    const double level = std::sin(Zenith(scene, prism)) * sight;
+    return {(noise + 2.0 * std::abs(scene.collimation)) * Second * sight + distance,
+            (noise + 2.0 * std::abs(scene.index)) * Second * sight + level * level / (2.0 * EarthRadius) + distance};
 }
 
 } // namespace
@@ -536,17 +547,29 @@ const char* Name(ProcedureT procedure) {
 std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std::vector<ZktLineT>& file,
                                const std::map<std::string, PointT>& computed) {
     std::vector<std::string> faults = CheckerC(scene, book).Run(file);
+    // A typed distance puts its point on the level at that distance; only where it lies in plan is judged then.
+    std::set<std::string> typed;
+    for (const BlockT& block : book.blocks) {
+        for (const ShotT& shot : block.readings) {
+            if (shot.typed) {
+                typed.insert(shot.id);
+            }
+        }
+    }
     for (const auto& [id, at] : computed) {
         const auto prism = book.prismOf.find(id);
         if (prism == book.prismOf.end() || !scene.prisms.contains(prism->second)) {
             continue;
         }
         const PointT& truth = scene.prisms.at(prism->second);
-        const double off = std::hypot(at.x - truth.x, at.y - truth.y, at.h - truth.h);
-        if (off > Closure(scene, prism->second)) {
+        const ClosureT closure = Closure(scene, prism->second);
+        const double level = std::hypot(at.x - truth.x, at.y - truth.y);
+        const double height = std::abs(at.h - truth.h);
+        if (level > closure.level || (!typed.contains(id) && height > closure.height)) {
             faults.push_back("the job computes " + id + " at " + Text(at.x, 3) + " " + Text(at.y, 3) + " " +
-                             Text(at.h, 3) + ", " + Text(off, 3) + " m from the scene's " + Text(truth.x, 3) + " " +
-                             Text(truth.y, 3) + " " + Text(truth.h, 3));
+                             Text(at.h, 3) + ", " + Text(level, 3) + " m in plan and " + Text(height, 3) +
+                             " m in height from the scene's " + Text(truth.x, 3) + " " + Text(truth.y, 3) + " " +
+                             Text(truth.h, 3));
         }
     }
     return faults;

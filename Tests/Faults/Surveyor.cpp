@@ -589,7 +589,10 @@ void SurveyorC::Target(Judge::BlockT& block, const std::string& prefix, std::vec
         Answer(true);
         (void)Act("key F1");
     } else if (way < 0.35 && block.procedure != ProcedureT::RLSet && Label("SHIFT+F3") == "Type") {
-        const double typed = std::round(Uniform(2.0, 900.0) * 1000.0) / 1000.0;
+        // The distance taped on the level to the prism.
+        const Judge::PointT& at = m_scene.prisms.at(prism);
+        const double typed =
+            std::round(std::hypot(at.x - m_scene.station.x, at.y - m_scene.station.y) * 1000.0) / 1000.0;
         (void)Act("key SHIFT+F3");
         const bool taken = !Act("set Distance " + Metres(typed));
         if (taken) {
