@@ -48,10 +48,13 @@ GUI::ComboLineCtrlC* AddCommentLine(GUI::StandardDialogC& page) {
     return line;
 }
 
-void AddInstrumentLines(GUI::StandardDialogC& page, SetsModelC* model) {
-    AddHostLine(page, HFX::CtrlKindT::SetupReflector, HFX::HostText::Reflector, model);
-    AddHostLine(page, HFX::CtrlKindT::Aiming, HFX::HostText::Aiming, model);
-    AddHostLine(page, HFX::CtrlKindT::SetupDistance, HFX::HostText::SlopeDistance, model);
+/// The reflector, the aiming and the slope distance, as the instrument has them: what the observer checks before a
+/// target is stored.
+void AddInstrumentLines(GUI::StandardDialogC& page, SetsModelC* model, HFX::ModelLineCtrlC*& reflector,
+                        HFX::ModelLineCtrlC*& aiming, HFX::ModelLineCtrlC*& distance) {
+    reflector = AddHostLine(page, HFX::CtrlKindT::SetupReflector, HFX::HostText::Reflector, model);
+    aiming = AddHostLine(page, HFX::CtrlKindT::Aiming, HFX::HostText::Aiming, model);
+    distance = AddHostLine(page, HFX::CtrlKindT::SetupDistance, HFX::HostText::SlopeDistance, model);
 }
 
 } // namespace
@@ -76,7 +79,7 @@ void SetHzDialogC::BuildControls() {
     m_poCommentCtrl = AddCommentLine(*this);
     ShowOrientation();
     m_poDistChoiceCtrl = AddChoice(*this, Text::WithDistance, {Text::Yes, Text::No}, 5);
-    AddInstrumentLines(*this, model);
+    AddInstrumentLines(*this, model, m_poHostCtrl1, m_poHostCtrl2, m_poHostCtrl3);
 }
 
 void SetHzDialogC::ShowOrientation() {
@@ -151,7 +154,7 @@ void DravelDialogC::BuildControls() {
     m_poPointIdCtrl = AddHostLine(*this, HFX::CtrlKindT::PointId, Text::PointId, model, 1);
     AddHostLine(*this, HFX::CtrlKindT::TargetHeight, Text::TargetHeight, model);
     m_poCommentCtrl = AddCommentLine(*this);
-    AddInstrumentLines(*this, model);
+    AddInstrumentLines(*this, model, m_poHostCtrl1, m_poHostCtrl2, m_poHostCtrl3);
     m_poIdListCtrl = AddLine(*this, GUI::LineKindT::List, Text::PointSeries);
     FillIdList();
 }
