@@ -10,6 +10,7 @@
 #include "MRV_Application.h"
 #include "MRV_JobRecords.h"
 #include "MRV_Screens.h"
+#include "ZktReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -601,6 +602,79 @@ TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
         EXPECT_NEAR(seconds(settings.GetVKakusaTol()), c.vertical, 1e-6);
         EXPECT_NEAR(settings.GetSdHalfSetTol(), 0.02, 1e-12);
     }
+}
+
+// One distance set, or one shot a target for class 9, chosen on the class page after the station page was first
+// shown: the station page then shows it, and the station is observed, stored and exported with it.
+TEST_F(SetupField, OneDistanceSetOrOneShotChosenOnTheClassPageIsWhatTheStationIsStoredAndExportedWith) {
+    const struct {
+        int classItem;
+        const char* countLine;
+        MRV::MeasureClassT stored;
+    } cases[] = {
+        {5, "Distance sets", MRV::MeasureClassT::OneSet},    {6, "Distance sets", MRV::MeasureClassT::TwoSets},
+        {7, "Distance sets", MRV::MeasureClassT::ThreeSets}, {8, "Distance sets", MRV::MeasureClassT::RLSet},
+        {9, "Shots", MRV::MeasureClassT::HalfSet},
+    };
+    Do("station 0 0 1.5\ntarget BS 100 0 1.5");
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(L"start 17387\nexpect \"== Station\"\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\n"
+                           L"choose \"%s\" 1\nkey F1\nexpect \"== Station\"",
+                           c.classItem, StringC(c.countLine))
+               .ToUtf8());
+        EXPECT_EQ(Value("Distance sets"), "1");
+        Do(StringC::Format(L"set \"Station ID\" S%d\nkey F1\nexpect Orientation\naim BS\nset \"Point ID\" BS\nkey F4\n"
+                           L"key F1\nexpect \"Point BS stored\"\nkey F4\nanswer yes",
+                           ++station)
+               .ToUtf8());
+    }
+
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].classItem);
+        const MRV::DbMRVApplSettingAccessorC& settings = stations[i].settings;
+        EXPECT_EQ(settings.GetMeasClass(), cases[i].stored);
+        EXPECT_EQ(settings.GetSDSets(), 1);
+        EXPECT_EQ(settings.GetShotsNumber(), 1);
+        // The back sight was measured with one shot: no first shot is kept beside its distance.
+        ASSERT_EQ(stations[i].observations.size(), 1U);
+        EXPECT_FALSE(stations[i].observations[0].result.GetbSD1());
+    }
+
+    // Exported, each station's D line counts one shot a target for its one target, the back sight.
+    Do("start 14058\nexpect \"Export to ZKT\"\nkey F1");
+    std::vector<std::vector<std::string>> dLines;
+    for (const ZktLineT& line : ReadZkt(ReadFileBytes((DataFolder() / "internal" / "data" / "default.ZKT").string()))) {
+        if (line.kind == "D") {
+            dLines.push_back(line.fields);
+        }
+    }
+    ASSERT_EQ(dLines.size(), std::size(cases));
+    for (std::size_t i = 0; i < dLines.size(); ++i) {
+        ASSERT_GE(dLines[i].size(), 5U);
+        EXPECT_EQ(dLines[i][0], "S" + std::to_string(i + 1));
+        EXPECT_EQ(dLines[i][4], "9911001") << dLines[i][0];
+    }
+}
+
+// An instrument without the motor is pointed by hand: its stations are stored with the type they are measured with.
+TEST_F(SetupField, WithoutTheMotorTheFirstStationIsStoredAsMeasuredByHand) {
+    Do(R"(instrument motor no
+start 17387
+key ESC
+set Class yes
+key F1
+expect "Type: Hand"
+key F1
+set "Station ID" H1
+key F1
+expect Orientation)");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetMeasType(), MRV::MeasureTypeT::Manual);
 }
 
 TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {

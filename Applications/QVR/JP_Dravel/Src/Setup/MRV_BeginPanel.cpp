@@ -372,6 +372,11 @@ void MRVBeginPanelControllerC::OnActiveControllerClosed(int id, int exitCode) {
         }
         break;
     case ClassStep:
+        if (exitCode == Exit::Forward) {
+            if (auto* page = dynamic_cast<StationPageDialogC*>(GetDialog(StationPage))) {
+                page->ShowDistanceSets();
+            }
+        }
         back ? PreviousStep(Classes) : ShowPage(StationPage);
         break;
     case ToleranceStep:
@@ -567,6 +572,10 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
         Tell(Text::StationIdMissing, GUI::MessageTypeT::Question);
         return;
     }
+    // An instrument without the motor is pointed by hand; the station's records say so from the first station on.
+    if (!m_configuration->InstrumentFlag) {
+        m_model->SetMeasType(MeasureTypeT::Manual);
+    }
     const int previousNumber = m_configuration->StationNumber;
     if (FindStation(m_configuration->strStationID)) {
         if (Ask(Text::StationExists) != GUI::Answer::Yes) {
@@ -617,9 +626,6 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
 
     const MSR::FacadeScopeC instrument;
     m_model->SetFirst(false);
-    if (!m_configuration->InstrumentFlag) {
-        m_model->SetMeasType(MeasureTypeT::Manual);
-    }
     m_model->SetCreateNewAppFlag(false);
     m_model->SetNewDravelFlag(true);
     m_model->SetFixDistanceRowFlag(false);
