@@ -159,4 +159,25 @@ key F1)");
     EXPECT_LT(std::abs(SecondsApart(p1.reading.GetHz(), std::atan2(P1.y - Axis.y, P1.x - Axis.x))), 1.0);
 }
 
+// From a station that is no control point the observer gives the direction; until he does, the page shows the 0 that
+// the circle takes on F4, and a back sight stored then reads 0.
+TEST_F(CoordinatesField, AStationThatIsNoControlPointShowsTheDirectionTheCircleTakes) {
+    PlaceTheSite(true);
+    Do(FromControlPoints + R"(set "Station ID" ST9
+set "Instrument height" 1.550
+key F1
+answer ok
+expect Orientation)");
+    EXPECT_EQ(Value("Direction"), "0°00'00\"");
+    // The back sight is a control point, but the station is none: still no azimuth between them.
+    Do("aim K2\nset \"Point ID\" K2");
+    EXPECT_EQ(Value("Direction"), "0°00'00\"");
+    Do("key F4\nkey F1\nexpect \"Point K2 stored\"");
+    std::vector<StoredSetupT> stations;
+    Call([&] { stations = ReadJob(); });
+    ASSERT_EQ(stations.size(), 1U);
+    ASSERT_EQ(stations[0].observations.size(), 1U);
+    EXPECT_LT(std::abs(SecondsApart(stations[0].observations[0].reading.GetHz(), 0.0)), 1.0);
+}
+
 } // namespace

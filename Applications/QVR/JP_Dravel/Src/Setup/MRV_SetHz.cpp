@@ -99,8 +99,12 @@ void SetHzDialogC::ShowOrientation() {
         to = point.Role == Role::BackSight ? &point : to;
     }
     if (from == nullptr || to == nullptr) {
-        // Without both points the observer gives the direction.
+        // Without both points the observer gives the direction. Until he does, the line shows the 0 that the circle
+        // takes on the back sight, as it does outside coordinate mode.
         m_poOrientCtrl->SetEditMode(GUI::EditModeT::Editable);
+        if (m_poOrientCtrl->GetNumberValue().IsEmpty()) {
+            m_poOrientCtrl->GetNumberValue().SetValue(0.0);
+        }
         return;
     }
     const double azimuth = std::fmod(std::atan2(to->Y - from->Y, to->X - from->X) + GEO::FullCircle, GEO::FullCircle);
