@@ -530,6 +530,27 @@ expect "== Station")");
     EXPECT_THAT(Screen(), Not(HasSubstr("Set-up steps")));
 }
 
+// SHIFT+F6 quits a set-up step: it asks, stays on no, and on yes leaves the step as Esc does, with nothing stored.
+// Where it would do nothing, on the orientation, it is not offered.
+TEST_F(SetupField, QuitOnASetUpStepAsksAndLeavesItAsEscDoes) {
+    Do("start 17387\nkey ESC\nset Class yes\nkey F1\nexpect \"== Class\"");
+    const std::string configured = Value("Class");
+    Do("choose Class 5\nkey SHIFT+F6");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer no\nexpect \"== Class\"\nkey SHIFT+F6\nanswer yes\nexpect \"Set-up steps\"");
+    // The class chosen before Quit was not stored.
+    Do("key F1\nexpect \"== Class\"");
+    EXPECT_EQ(Value("Class"), configured);
+
+    // The atmosphere as a step goes back to the steps before it, here the page of steps.
+    Do("key ESC\nexpect \"Set-up steps\"\nset Class no\nset Atmosphere yes\nkey F1\nexpect Atmosphere\nkey SHIFT+F6");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer yes\nexpect \"Set-up steps\"");
+
+    Do("set Atmosphere no\nset Station yes\nkey F1\nset \"Station ID\" Q1\nkey F1\nexpect Orientation");
+    EXPECT_FALSE(Offers("SHIFT+F6"));
+}
+
 TEST_F(SetupField, TheAtmosphereOpenedByItsKeyReturnsToTheStationPageAndItsAirReachesTheRecords) {
     Do(R"(station 0 0 1.5
 target BS 100 0 1.5

@@ -232,6 +232,7 @@ enum class Text {
     KeyStoredData = 407,
     OrientationFailed = 408,
     StationNotControlPoint = 409,
+    LeaveUnstored = 410,
 
     // 450 to 499: the walk of the sets.
     TooFewTargets = 450,

@@ -90,6 +90,12 @@ void PPMControllerC::OnF5Pressed() {
     m_standardAir = true;
 }
 
+void PPMControllerC::OnSHF6Pressed() {
+    if (Ask(Text::LeaveUnstored) == GUI::Answer::Yes) {
+        CloseController(GUI::HostExit::Left);
+    }
+}
+
 void PPMControllerC::OnF1Pressed() {
     m_page->ApplyAtmosphere(m_standardAir);
     CloseController(Exit::Forward);

@@ -810,6 +810,12 @@ void ClassControllerC::OnDialogEvent(int pageId, int event) {
     }
 }
 
+void ClassControllerC::OnSHF6Pressed() {
+    if (Ask(Text::LeaveUnstored) == GUI::Answer::Yes) {
+        OnDialogEvent(GetActiveDialogId(), GUI::PageEvent::Left);
+    }
+}
+
 void ClassControllerC::OnF1Pressed() {
     switch (GetActiveDialogId()) {
     case ClassPage:

@@ -210,6 +210,8 @@ public:
     void OnF3Pressed() override;
     void OnF4Pressed() override;
     void OnF5Pressed() override;
+    /// Quit: after asking, leaves the shown page as Esc does, storing nothing.
+    void OnSHF6Pressed() override;
 
     void ShowPage(int page);
 

@@ -274,6 +274,8 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
     const SetsModelC* model = GetSetsModel();
     const std::optional<StringC> analyseKey =
         model != nullptr && model->bIdGenAnalyzed ? std::nullopt : std::optional<StringC>(Text::KeyList);
+    // Quit has nowhere to lead from the orientation: Esc gives the station up, F4 finishes its first round.
+    SetKeys(*this, {{Key::ShiftF6}});
     switch (state) {
     case RMZ::StateT::Idle:
         m_bWatchActive = m_oMeasWatch.IsActive();
@@ -296,8 +298,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                         {Key::F3, StringC(HFX::HostText::KeyStore)},
                         {Key::F4},
                         {Key::F5},
-                        {Key::ShiftF2},
-                        {Key::ShiftF6}});
+                        {Key::ShiftF2}});
         if (radialPage) {
             SetKeys(*this, {{Key::ShiftF5, analyseKey}});
         }
@@ -307,8 +308,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                         {Key::F2, StringC(HFX::HostText::KeyPause)},
                         {Key::F3},
                         {Key::F5},
-                        {Key::ShiftF2},
-                        {Key::ShiftF6}});
+                        {Key::ShiftF2}});
         break;
     }
     GUI::StatusLineC::Instance().Refresh();
