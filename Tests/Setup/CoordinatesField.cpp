@@ -48,8 +48,9 @@ protected:
     }
 
     /// From the orientation page: the back sight K2 stored, P1 stored as the first round's target, every set walked
-    /// by the instrument, and the station finished on the set checks.
-    void ObserveAndFinish() {
+    /// by the instrument, and the station finished on the set checks. Each question whether a point of the job is to
+    /// be replaced is answered yes and kept in `replaced`.
+    void ObserveAndFinish(std::vector<std::string>* replaced = nullptr) {
         Do(R"(aim K2
 set "Point ID" K2
 key F4
@@ -74,6 +75,14 @@ answer ok)");
             Do("answer yes");
         }
         Do("answer ok\nexpect \"== Set checks\"\nkey F1");
+        for (int point = 0; point < 4 && Screen().find("Replace it?") != std::string::npos; ++point) {
+            const std::string screen = Screen();
+            const std::size_t line = screen.find("-- question: ");
+            if (replaced != nullptr && line != std::string::npos) {
+                replaced->push_back(screen.substr(line, screen.find('\n', line) - line));
+            }
+            Do("answer yes");
+        }
         ASSERT_THAT(Screen(), HasSubstr("The station is finished."));
         Do("answer ok");
     }
@@ -157,6 +166,34 @@ key F1)");
     const MRV::ObservationT& p1 = stations[0].observations[1];
     EXPECT_EQ(p1.pointId.ToUtf8(), "P1");
     EXPECT_LT(std::abs(SecondsApart(p1.reading.GetHz(), std::atan2(P1.y - Axis.y, P1.x - Axis.x))), 1.0);
+}
+
+// The station set up again on the same back sight, after P1 was moved 5 cm north: the observer is asked once whether
+// P1 takes its new place, and on yes the job holds it there, not where the older set-up saw it.
+TEST_F(CoordinatesField, APointObservedAgainFromTheSameSetUpKeepsItsNewestCoordinates) {
+    PlaceTheSite(true);
+    Do(FromControlPoints + "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\nexpect Orientation");
+    std::vector<std::string> replaced;
+    ObserveAndFinish(&replaced);
+    EXPECT_TRUE(replaced.empty());
+
+    constexpr SiteT Moved = {P1.x + 0.050, P1.y, P1.h};
+    Do(Place("target", "P1", Moved) + R"(expect "== Station"
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+answer yes
+expect Orientation
+set "Point ID" K2
+expect "Direction: 45°00'00")");
+    ObserveAndFinish(&replaced);
+    EXPECT_THAT(replaced, testing::ElementsAre(HasSubstr("P1 is already in the job")));
+
+    const std::map<std::string, SDI::PositionC> computed = ComputedPoints();
+    ASSERT_EQ(computed.count("P1"), 1U);
+    EXPECT_NEAR(computed.at("P1").GetX(), Moved.x, Closure);
+    EXPECT_NEAR(computed.at("P1").GetY(), Moved.y, Closure);
+    EXPECT_NEAR(computed.at("P1").GetH(), Moved.h, Closure);
 }
 
 // From a station that is no control point the observer gives the direction; until he does, the page shows the 0 that
