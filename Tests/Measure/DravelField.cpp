@@ -402,3 +402,27 @@ TEST_F(DravelOnFailingCard, ATakeBackThatTheJobRefusesIsToldAndLeavesTheListAndT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DravelField, ADistanceTakenAtOnePrismIsNotStoredWithTheAnglesOfAnother) {
+    OrientedStation();
+    EnterRadialShots(2);
+    // Measured at D1, the telescope then turned to D2: no distance waits there.
+    Do("aim D1\nset \"Point ID\" D1\nkey F2\nexpect \"Distance: 14.142\"\naim D2\nkey F3\nexpect \"Measure a distance "
+       "first.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+    // Measured where it points, it is stored with the distance and the angles of that one pointing.
+    Do("set \"Point ID\" D2\nkey F2\nkey F3\nexpect \"Point D2 stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    const MRV::ObservationT& stored = radial[1];
+    const SiteT& d2 = Scene.at("D2");
+    EXPECT_EQ(Utf8(stored.pointId), "D2");
+    EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(d2))), 1.5);
+    EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(d2), Millimetre);
+    EXPECT_TRUE(stored.result.GetbSD1());
+    EXPECT_NEAR(stored.result.GetdSD1(), Slope(d2), Millimetre);
+}
+
+} // namespace
