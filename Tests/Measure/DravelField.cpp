@@ -425,4 +425,45 @@ TEST_F(DravelField, ADistanceTakenAtOnePrismIsNotStoredWithTheAnglesOfAnother) {
     EXPECT_NEAR(stored.result.GetdSD1(), Slope(d2), Millimetre);
 }
 
+/// The legend of the north map: each point it lists, with its horizontal distance from the station (metres).
+std::vector<std::pair<std::string, double>> MapLegend(const std::string& screen) {
+    std::vector<std::pair<std::string, double>> legend;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string mark;
+        std::string id;
+        double level = 0.0;
+        std::string unit;
+        if (fields >> mark >> id >> level >> unit && mark.size() == 1 && unit == "m") {
+            legend.emplace_back(id, level);
+        }
+    }
+    return legend;
+}
+
+/// Expects the legend to list these points of the scene, in this order.
+void ExpectLegend(const std::string& screen, const std::vector<std::string>& ids) {
+    const auto legend = MapLegend(screen);
+    ASSERT_EQ(legend.size(), ids.size()) << screen;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const SiteT& at = Scene.at(ids[k]);
+        EXPECT_EQ(legend[k].first, ids[k]);
+        EXPECT_NEAR(legend[k].second, std::hypot(at.x - Axis.x, at.y - Axis.y), Millimetre) << ids[k];
+    }
+}
+
+TEST_F(DravelField, TheMapShowsEachPointTheJobHoldsOnce) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect "
+       "\"Point D2 stored\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: D2\"");
+    Do("key F6\nkey F6\nkey TAB\nexpect \"[Map]\"");
+    // The back sight, copied to the radial-shot station, is one point; the taken-back D2 is no longer in the job.
+    ExpectLegend(Screen(), {"BS", "P1", "D1"});
+    // Measured again, D2 is back.
+    Do("key TAB\nexpect \"[Target]\"\naim D2\nkey F1\nexpect \"Point D2 stored\"\nkey F6\nkey F6\nkey TAB");
+    ExpectLegend(Screen(), {"BS", "P1", "D1", "D2"});
+}
+
 } // namespace
