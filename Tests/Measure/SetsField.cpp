@@ -926,3 +926,18 @@ TEST_F(SetsField, AStationOfZenithAnglesAloneWalksEachOfItsThreeVSets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SetsField, AShotWithAimingOffAtAMissingPrismIsToldAsFailed) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F4\nexpect \"Point ID: P2\"");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F1\nexpect \"The measurement failed. Nothing was stored.\"\nanswer ok\nexpect \"Point ID: P2\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored);
+}
+
+} // namespace

@@ -84,6 +84,7 @@ void ReMeasSurveyControllerC::OnActivate() {
     m_stored.clear();
     m_MapPageShown = ShowsMap(*m_SurveyScreen);
     m_RedoPending = false;
+    m_saveRefused = false;
     // Each walk starts on the target, whatever page the last one ended on.
     SetActiveDialog(SurveyPage);
     GUI::ControllerC::OnActivate();

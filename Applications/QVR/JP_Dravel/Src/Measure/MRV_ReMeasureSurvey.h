@@ -164,6 +164,8 @@ private:
     bool m_AutoStart = false;
     bool m_MapPageShown = false;
     bool m_RedoPending = false;
+    /// The last record step stored nothing, and the observer was told why.
+    bool m_saveRefused = false;
     PlannedT m_planned;
     std::vector<StoredT> m_stored;
 };
