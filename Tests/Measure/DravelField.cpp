@@ -402,3 +402,68 @@ TEST_F(DravelOnFailingCard, ATakeBackThatTheJobRefusesIsToldAndLeavesTheListAndT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DravelField, ADistanceTakenAtOnePrismIsNotStoredWithTheAnglesOfAnother) {
+    OrientedStation();
+    EnterRadialShots(2);
+    // Measured at D1, the telescope then turned to D2: no distance waits there.
+    Do("aim D1\nset \"Point ID\" D1\nkey F2\nexpect \"Distance: 14.142\"\naim D2\nkey F3\nexpect \"Measure a distance "
+       "first.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+    // Measured where it points, it is stored with the distance and the angles of that one pointing.
+    Do("set \"Point ID\" D2\nkey F2\nkey F3\nexpect \"Point D2 stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    const MRV::ObservationT& stored = radial[1];
+    const SiteT& d2 = Scene.at("D2");
+    EXPECT_EQ(Utf8(stored.pointId), "D2");
+    EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(d2))), 1.5);
+    EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(d2), Millimetre);
+    EXPECT_TRUE(stored.result.GetbSD1());
+    EXPECT_NEAR(stored.result.GetdSD1(), Slope(d2), Millimetre);
+}
+
+/// The legend of the north map: each point it lists, with its horizontal distance from the station (metres).
+std::vector<std::pair<std::string, double>> MapLegend(const std::string& screen) {
+    std::vector<std::pair<std::string, double>> legend;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string mark;
+        std::string id;
+        double level = 0.0;
+        std::string unit;
+        if (fields >> mark >> id >> level >> unit && mark.size() == 1 && unit == "m") {
+            legend.emplace_back(id, level);
+        }
+    }
+    return legend;
+}
+
+/// Expects the legend to list these points of the scene, in this order.
+void ExpectLegend(const std::string& screen, const std::vector<std::string>& ids) {
+    const auto legend = MapLegend(screen);
+    ASSERT_EQ(legend.size(), ids.size()) << screen;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const SiteT& at = Scene.at(ids[k]);
+        EXPECT_EQ(legend[k].first, ids[k]);
+        EXPECT_NEAR(legend[k].second, std::hypot(at.x - Axis.x, at.y - Axis.y), Millimetre) << ids[k];
+    }
+}
+
+TEST_F(DravelField, TheMapShowsEachPointTheJobHoldsOnce) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect "
+       "\"Point D2 stored\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: D2\"");
+    Do("key F6\nkey F6\nkey TAB\nexpect \"[Map]\"");
+    // The back sight, copied to the radial-shot station, is one point; the taken-back D2 is no longer in the job.
+    ExpectLegend(Screen(), {"BS", "P1", "D1"});
+    // Measured again, D2 is back.
+    Do("key TAB\nexpect \"[Target]\"\naim D2\nkey F1\nexpect \"Point D2 stored\"\nkey F6\nkey F6\nkey TAB");
+    ExpectLegend(Screen(), {"BS", "P1", "D1", "D2"});
+}
+
+} // namespace

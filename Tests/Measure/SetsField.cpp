@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -924,5 +925,75 @@ TEST_F(SetsField, AStationOfZenithAnglesAloneWalksEachOfItsThreeVSets) {
     Do("expect \"== Set checks\"");
     EXPECT_THAT(Screen(), testing::ContainsRegex("V totals *: *60 *0 *OK"));
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, AShotWithAimingOffAtAMissingPrismIsToldAsFailed) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F4\nexpect \"Point ID: P2\"");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F1\nexpect \"The measurement failed. Nothing was stored.\"\nanswer ok\nexpect \"Point ID: P2\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored);
+}
+
+/// Whether the observer stops the walk between its two sets and resumes it, before leaving it by Esc.
+class AWalkLeftByEsc : public GuidedSets, public testing::WithParamInterface<bool> {};
+
+// Each walk's kept readings carry a number of their own: a later walk that takes the same set again must not share
+// it, or the file would list that set twice in one section and no reader could tell which reading replaced which.
+TEST_P(AWalkLeftByEsc, KeepsItsFinishedSetUnderANumberNoLaterWalkTakes) {
+    const bool stopped = GetParam();
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+    constexpr std::size_t SetSize = 2 * std::size(Targets);
+    ASSERT_EQ(ReadWalk().walked.size(), 2 * SetSize);
+
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("expect \"1 set(s) measured.\"");
+    if (stopped) {
+        Do("answer no\nexpect \"Measure sets\"");
+        Start(1, 2);
+    } else {
+        Do("answer yes");
+    }
+    // Set 2's back sight, then Esc: set 2 of this walk is discarded, its set 1 kept.
+    Press(1);
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
+    ASSERT_EQ(ReadWalk().walked.size(), 3 * SetSize);
+
+    Start(2, 1);
+    EXPECT_THAT(WalkOn(1), HasSubstr("The set is measured."));
+    Do("answer ok");
+    const std::vector<MRV::ObservationT> walked = ReadWalk().walked;
+    ASSERT_EQ(walked.size(), 4 * SetSize);
+    const auto numbers = [&](std::size_t from) {
+        std::set<short> seen;
+        for (std::size_t k = from; k < from + SetSize; ++k) {
+            EXPECT_EQ(walked[k].result.GetSetsNumber(), 1);
+            EXPECT_EQ(walked[k].result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+            seen.insert(walked[k].result.GetRemeasNo());
+        }
+        return seen;
+    };
+    const std::set<short> left = numbers(2 * SetSize);
+    const std::set<short> later = numbers(3 * SetSize);
+    ASSERT_EQ(left.size(), 1U);
+    ASSERT_EQ(later.size(), 1U);
+    EXPECT_NE(*left.begin(), 0);
+    EXPECT_GT(*later.begin(), *left.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AWalkLeftByEsc, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "AfterAStop" : "Straight";
+});
 
 } // namespace

@@ -301,6 +301,12 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     }
     MSR::MeasDataC reading = FetchReading();
     const bool typed = model->GetManualDistFlag();
+    if (!typed && !reading.Has(SDI::QVRMeasDataC::DistanceValid)) {
+        // The distance was taken on another pointing: the telescope has been turned since, and these angles are
+        // another point's. Nothing waits to be stored with them.
+        Tell(Text::MeasureDistanceFirst);
+        return false;
+    }
     if (typed) {
         // A typed distance is horizontal: the shot is stored as level.
         reading.SetV(RMZ::GetCurrentFace() == FaceT::FaceI ? GEO::Pi / 2.0 : 3.0 * GEO::Pi / 2.0);

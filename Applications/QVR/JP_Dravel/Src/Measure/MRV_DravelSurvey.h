@@ -29,6 +29,8 @@ public:
     void OnF2Pressed() override;
     void OnF3Pressed() override;
 
+    /// Stores the detail point with the distance measured on this pointing, or the typed one; with neither, the
+    /// observer is told to measure a distance first and nothing is stored.
     bool SaveMeasurement() override;
     /// Keeps the first of a point's two distance shots in FirstDistance.
     bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override;

@@ -47,6 +47,12 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
     }
     model->SetTwoshotsflag(false);
     if (error) {
+        // A refused reading has been told why, and so has an aiming error by its page; a shot that found no prism
+        // with aiming off is told here. The observer measures the target again from the page.
+        if (!m_saveRefused && !model->GetZltError()) {
+            Tell(Text::MeasurementFailed);
+        }
+        m_saveRefused = false;
         return;
     }
     const short set = model->GetMeasuredSetNb();
