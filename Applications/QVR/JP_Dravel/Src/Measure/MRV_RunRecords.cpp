@@ -45,6 +45,13 @@ std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool from
     }
     found.faceI = FaceOf(hzI, vI, sdI, firstI);
     found.faceII = FaceOf(hzII, vII, sdII, firstII);
+    if (!found.faceI && found.faceII) {
+        // Read in face II alone: face I would have read the same line of sight half a circle round.
+        BackSightFaceT reduced = *found.faceII;
+        reduced.hz = FaceIDirection(reduced.hz, reduced.v);
+        reduced.v = FaceIZenith(reduced.v);
+        found.faceI = reduced;
+    }
     return found;
 }
 
