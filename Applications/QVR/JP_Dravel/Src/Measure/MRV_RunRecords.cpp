@@ -134,7 +134,9 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
         reading.SetValidity(V::HzValid, V::VValid | V::DistanceValid);
         break;
     case MeasureModeT::VOnly:
-        reading.SetValidity(V::VValid, V::HzValid | V::DistanceValid);
+        // A run's fore sights carry their directions whatever the station measures, and they are read against this
+        // copy: it keeps the back sight's direction.
+        reading.SetValidity(V::HzValid | V::VValid, V::DistanceValid);
         break;
     default:
         reading.SetValidity(V::HzValid | V::VValid, 0);
