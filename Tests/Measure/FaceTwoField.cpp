@@ -33,7 +33,7 @@ const std::map<std::string, std::string> Prisms = {
     {"BS", "BS"}, {"P1", "P1"}, {"P2", "P2"}, {"D3", "P3"}, {"R1", "P1"}, {"R2", "P2"}, {"H1", "P1"}, {"H2", "P3"},
 };
 
-/// Half a second of arc either way, and a second for rounding in the file.
+/// The file gives whole seconds, and a reduction takes the difference of two of them.
 constexpr double Seconds = 1.5;
 /// 3 mm, as a field book closes a short shot.
 constexpr double Closure = 0.003;
