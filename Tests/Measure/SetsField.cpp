@@ -151,8 +151,8 @@ protected:
     }
 
     /// Reduced directions and zenith sums of every target in every set against the scene; faces in the set's order.
-    /// The circle reads 0 on the back sight in the face of the first round.
-    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets, int roundFace = 1) {
+    /// The circle reads 0 on the back sight in face I, whichever face the first round was taken in.
+    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets) {
         const double shift = GEO::Pi / sets;
         for (int set = 1; set <= sets; ++set) {
             SCOPED_TRACE(set);
@@ -169,8 +169,7 @@ protected:
             }
             // The circle is turned between sets: the back sight reads the set's shift, within the collimation.
             const double backSightI = walk.latest.at({set, 1, 1}).reading.GetHz();
-            const double roundOffset = roundFace == 2 ? GEO::Pi : 0.0;
-            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift + roundOffset)), 2.5 * Collimation);
+            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift)), 2.5 * Collimation);
             for (int k = 1; k <= TargetCount; ++k) {
                 const double zenithSum =
                     walk.latest.at({set, 1, k}).reading.GetV() + walk.latest.at({set, 2, k}).reading.GetV();
@@ -674,9 +673,9 @@ namespace {
 
 class ARoundInFaceII : public SetsField, public testing::WithParamInterface<int> {};
 
-// The first round taken in face II: the circle reads 0 on the back sight in face II, 180° in face I. The walk turns to
-// each target from the round's readings in the face it measures in, so automatic aiming finds every prism, and it
-// orients each set on that circle whichever method it walks by.
+// The first round taken in face II: the direction 0 is the back sight's in face I all the same, so the circle reads
+// 180° on it in face II. The walk turns to each target from the round's readings in the face it measures in, so
+// automatic aiming finds every prism, and it orients each set on that circle whichever method it walks by.
 TEST_P(ARoundInFaceII, IsWalkedOnTheCircleItWasTakenOn) {
     const int method = GetParam();
     SetUpStation(1, 1, 2);
@@ -685,7 +684,7 @@ TEST_P(ARoundInFaceII, IsWalkedOnTheCircleItWasTakenOn) {
     WalkAll(method);
     EXPECT_THAT(Screen(), testing::Not(HasSubstr("Automatic aiming found no prism.")));
     const WalkT walk = ReadWalk();
-    ExpectSetsAsTheSceneLies(walk, 2, 2);
+    ExpectSetsAsTheSceneLies(walk, 2);
     EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
     // Set 1 in face II takes the place of the round.
     ExpectFirstRoundMeasuredAgain(walk, 2);

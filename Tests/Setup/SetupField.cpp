@@ -385,15 +385,15 @@ TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
         ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
     });
     const double backSight = Dms(123, 45, 6);
-    const auto hostSetup = [&](int type, bool observed) {
+    const auto hostSetup = [&](int type, bool observed, bool inFaceII = false) {
         Call([&] {
             MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
                 const ODM::DbApplicationRefC setup =
                     database.AddApplication(L"Setup", ODM::ApplicationKindT::Survey, type);
                 if (observed) {
                     SDI::QVRMeasDataC reading;
-                    reading.SetHz(backSight);
-                    reading.SetV(Dms(90));
+                    reading.SetHz(inFaceII ? backSight + GEO::Pi : backSight);
+                    reading.SetV(inFaceII ? Dms(270) : Dms(90));
                     const ODM::DbQVRMeasurementRefC measurement =
                         database.AddMeasurement(setup, L"BS", reading, {}, GUI::GetCurrentDateTime());
                     measurement->GetTechnicalPoint()->SetCoordinateClass(SDI::CoordinateClassT::MeasuredInSetup);
@@ -424,6 +424,11 @@ TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
     Do("key ESC\nexpect \"== Station\"\nkey F1\nexpect Orientation");
     EXPECT_THAT(TakeAssertions(), testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_SetHz"))));
     EXPECT_NEAR(orientation(), backSight, 1e-12);
+
+    // A newer one whose back sight was read in face II: the orientation is the direction as face I reads it.
+    hostSetup(10072, true, true);
+    Do("key ESC\nexpect \"== Station\"\nkey F1\nexpect Orientation");
+    EXPECT_NEAR(orientation(), backSight, 1e-9);
 }
 
 TEST_F(SetupField, AWiderNumberStartsTheSeriesThatTheRadialShotsPropose) {

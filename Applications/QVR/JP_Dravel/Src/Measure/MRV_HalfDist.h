@@ -77,8 +77,8 @@ private:
     void WriteSettingsRecord();
     /// The circle reads the orientation angle on the back sight, where the telescope points.
     void Orient();
-    /// Orients the station on the back sight: its direction is `hz` (radians), taken with `reading`; the run then goes
-    /// on from that direction and the back sight's zenith angle as face I reads it.
+    /// Orients the station on the back sight: its face-I direction is `hz` (radians), taken with `reading`; the run
+    /// then goes on from that direction and the back sight's zenith angle as face I reads it.
     void SetOrientation(double hz, const MSR::MeasDataC& reading);
 
     HalfDistDialogC* m_HalfDistPage = nullptr;

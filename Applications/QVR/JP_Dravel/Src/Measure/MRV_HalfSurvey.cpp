@@ -343,7 +343,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         const MSR::MeasDataC reading = FetchReading();
         const auto* page = static_cast<RLSetHzDialogC*>(GetDialog(OrientationPage));
         const double orientation = page->GetOrientation();
-        SetOrientation(page->GetCircleReading(), reading);
+        SetOrientation(orientation, reading);
         model->SetCurrentOrientAngle(orientation);
         const double v = model->GetCurrentOrientVAngle();
         if (v > GEO::Pi) {
@@ -538,8 +538,9 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         }
         const double v = model->vecPoints_GetVOrigin();
         SetOrientation(angle, reading);
+        // The direction is face I's, and so must the zenith angle be that the instrument turns back with.
         model->SetCurrentOrientAngle(angle);
-        model->SetCurrentOrientVAngle(reading.GetV());
+        model->SetCurrentOrientVAngle(FaceIZenith(reading.GetV()));
         if (!model->GetBackSightSDFlag() && model->vecPoints_IsAtBegin()) {
             RunInPlace({Step::Wait});
             return;

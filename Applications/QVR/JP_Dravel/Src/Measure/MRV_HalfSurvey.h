@@ -47,8 +47,8 @@ public:
     /// Counts the instrument's ticks after an activation; on the sixth StartAutomatically runs.
     void OnTick() override;
 
-    /// Orients the station on the target under the cursor: its direction is `angle` (radians), read with
-    /// `measurement`. False while the instrument is busy or when it refuses.
+    /// Orients the station on the target under the cursor: its face-I direction is `angle` (radians), read with
+    /// `measurement` in either face. False while the instrument is busy or when it refuses.
     bool SetOrientation(double angle, const MSR::MeasDataC& measurement);
     /// What a run does once the instrument has settled after an activation: here nothing; true.
     virtual bool StartAutomatically();

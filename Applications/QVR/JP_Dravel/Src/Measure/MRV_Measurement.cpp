@@ -266,7 +266,7 @@ bool MeasurementC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step /*n
     return true;
 }
 
-bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
+bool MeasurementC::OrientOnTarget(double direction, const MSR::MeasDataC& reading) {
     const SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr || !IsReady()) {
         return false;
@@ -275,7 +275,7 @@ bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
     setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
     setup.SetBackSightPointId(model->vecPoints_GetId());
     setup.SetMeasurement(reading);
-    setup.SetOrientation(hz);
+    setup.SetOrientation(CircleReadingIn(RMZ::GetCurrentFace(), direction));
     setup.SetApplicationRef(model->GetStationPoint());
     setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
     return setup.Apply();

@@ -81,9 +81,10 @@ protected:
     /// Tells the host, and so the observer, that the point is in the job.
     static void ReportStored(const StringC& pointId);
 
-    /// Orients the station on the back sight the model's target list stands at: its direction is `hz` (radians), taken
-    /// with `reading`. False while a program runs, or when the instrument refuses it.
-    bool OrientOnTarget(double hz, const MSR::MeasDataC& reading);
+    /// Orients the station on the back sight the model's target list stands at: its face-I direction is `direction`
+    /// (radians), whichever face the telescope is in, taken with `reading`. False while a program runs, or when the
+    /// instrument refuses it.
+    bool OrientOnTarget(double direction, const MSR::MeasDataC& reading);
 
     /// Switches the instrument's automatic aiming, and keeps the rest of its settings.
     void SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT mode);

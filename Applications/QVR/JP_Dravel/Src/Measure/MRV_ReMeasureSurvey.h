@@ -60,8 +60,8 @@ public:
     /// The first target, a while after activation; in RemeasMode 1 it also measures it. False when it could not.
     virtual bool StartAutomatically();
 
-    /// Orients the station on the back sight at the target cursor: its direction is `hz` (radians), read with
-    /// `reading`. False while the instrument is busy, or when it refuses.
+    /// Orients the station on the back sight at the target cursor: its face-I direction is `hz` (radians), read with
+    /// `reading` in either face. False while the instrument is busy, or when it refuses.
     bool SetOrientation(double hz, const MSR::MeasDataC& reading);
 
 protected:

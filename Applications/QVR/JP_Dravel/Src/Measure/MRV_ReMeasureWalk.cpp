@@ -19,13 +19,11 @@ bool ReMeasSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& re
 
 bool ReMeasSurveyControllerC::OrientOnBackSight(short set, const MSR::MeasDataC& reading) {
     SetsModelC* model = GetSetsModel();
-    // The set's circle as it reads in the face that the back sight was just read in, whichever face the first round
-    // was taken in.
-    const double hz = BackSightDirection(*model, set, FaceOf(reading));
-    if (!SetOrientation(hz, reading)) {
+    if (!SetOrientation(BackSightDirection(*model, set, FaceT::FaceI), reading)) {
         return false;
     }
-    model->SetCurrentOrientAngle(hz);
+    // The set's circle as it reads in the face that the back sight was just read in.
+    model->SetCurrentOrientAngle(BackSightDirection(*model, set, FaceOf(reading)));
     model->SetCurrentOrientVAngle(reading.GetV());
     model->SetOrientationFlag(false);
     return true;

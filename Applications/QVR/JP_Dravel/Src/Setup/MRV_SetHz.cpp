@@ -543,7 +543,8 @@ void SetHzControllerC::ReadBackSightOrientation() {
         if (!Verify(!backSight.IsNull(), "false")) {
             return;
         }
-        const double direction = backSight->GetMeasData().GetHz();
+        const SDI::QVRMeasDataC& reading = backSight->GetMeasData();
+        const double direction = FaceIDirection(reading.GetHz(), reading.GetV());
         model->SetOrientAngle(direction);
         model->SetCurrentOrientAngle(direction);
     });
@@ -559,7 +560,9 @@ void SetHzControllerC::ConfigureSetup(RMZ::StationSetupC& setup, const ODM::DbTe
     model->vecSets_Reset(false);
     setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
     setup.SetBackSightPointId(m_poSetHzPage->GetPointId());
-    setup.SetOrientation(orientation);
+    // The page's direction is the back sight's face-I direction: in face II the circle is to read it half a circle
+    // round.
+    setup.SetOrientation(CircleReadingIn(RMZ::GetCurrentFace(), orientation));
     // The zenith angle to turn to is kept in the face that the set's half begins in.
     const double v = model->GetCurrentOrientVAngle();
     const bool faceII = model->GetMeasuredSetNb() == 1;
@@ -611,7 +614,7 @@ bool SetHzControllerC::SetStationAndOrientation() {
     if (!setup.Apply()) {
         return false;
     }
-    const double orientation = m_poSetHzPage->GetOrientation();
+    const double orientation = CircleReadingIn(RMZ::GetCurrentFace(), m_poSetHzPage->GetOrientation());
     const double start = CRD::GetTimeValue(GUI::GetCurrentDateTime());
     for (int poll = 0; poll < OrientationPolls; ++poll) {
         if (std::abs(CRD::GetTimeValue(GUI::GetCurrentDateTime()) - start) > OrientationWait) {
