@@ -301,10 +301,7 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     }
     MSR::MeasDataC reading = FetchReading();
     const bool typed = model->GetManualDistFlag();
-    if (!typed && !reading.Has(SDI::QVRMeasDataC::DistanceValid)) {
-        // The distance was taken on another pointing: the telescope has been turned since, and these angles are
-        // another point's. Nothing waits to be stored with them.
-        Tell(Text::MeasureDistanceFirst);
+    if (!typed && !HasOwnDistance(reading)) {
         return false;
     }
     if (typed) {
