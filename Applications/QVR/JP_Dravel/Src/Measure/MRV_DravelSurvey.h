@@ -16,8 +16,8 @@ namespace MRV {
 /// Ends with Exit::Radial (F4: back to the hub), Exit::Backward (Esc: back to the hub, or to the count step while no
 /// detail point is stored), and Exit::End or Exit::EndConfirmed to end the application. Leaving writes the radial-shot
 /// station's end time and point count and makes the station current again; a radial-shot station left without a
-/// detail point is given up. When the station's back sight is not in the
-/// job, the observer is told and it leaves at once.
+/// detail point is given up. When the station's back sight is not in the job, the observer is told and it leaves at
+/// once.
 class DravelSurveyControllerC : public ShotSurveyControllerC {
 public:
     DravelSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);
