@@ -5,6 +5,7 @@
 #include "FailingVfs.h"
 #include "Field.h"
 #include "Store/JobStore.h"
+#include "ZktReader.h"
 
 #include <cmath>
 #include <fstream>
@@ -350,7 +351,10 @@ TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheH
     OrientedStation();
     EnterRadialShots(1);
     Do("key ESC\nexpect \"Distance shots\"");
-    EXPECT_EQ(ReadJob().back().settings.GetForsightPtNum(), 1);
+    // Given up with its back sight alone, it is counted as no more than that.
+    const StoredSetupT givenUp = ReadJob(MRV::ApplicationType::Setup).back();
+    EXPECT_EQ(givenUp.settings.GetForsightPtNum(), 1);
+    EXPECT_TRUE(givenUp.observations.empty());
     Do("key F1\nexpect \"== Survey\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
        "ESC\nexpect \"Station and targets\"");
     const StoredSetupT radial = ReadJob().back();
@@ -464,6 +468,65 @@ TEST_F(DravelField, TheMapShowsEachPointTheJobHoldsOnce) {
     // Measured again, D2 is back.
     Do("key TAB\nexpect \"[Target]\"\naim D2\nkey F1\nexpect \"Point D2 stored\"\nkey F6\nkey F6\nkey TAB");
     ExpectLegend(Screen(), {"BS", "P1", "D1", "D2"});
+}
+
+} // namespace
+
+namespace {
+
+/// The blocks of a ZKT file, each a D line's fields followed by its F lines' fields.
+struct ZktBlockT {
+    std::vector<std::string> station;
+    std::vector<std::vector<std::string>> observations;
+};
+
+std::vector<ZktBlockT> ExportedBlocks(const std::filesystem::path& file) {
+    std::vector<ZktBlockT> blocks;
+    for (const ZktLineT& line : ReadZkt(ReadFileBytes(file.string()))) {
+        if (line.kind == "D") {
+            blocks.push_back({line.fields, {}});
+        } else if (line.kind == "F" && !blocks.empty()) {
+            blocks.back().observations.push_back(line.fields);
+        }
+    }
+    return blocks;
+}
+
+// A radial-shot station left with its back sight alone, every detail point taken back or none ever stored, holds no
+// radial shot the observer made: it is no station of the job and no block of the file. The radial shots entered again
+// make a station of their own, whose detail points are numbered on from the back sight.
+TEST_F(DravelField, RadialShotsLeftWithTheBackSightAloneLeaveNoStationAndNoBlock) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: "
+       "D1\"\nkey F4\nexpect \"Station and targets\"");
+    EXPECT_EQ(ReadJob().size(), 1U) << "the station alone";
+    // Entered again and left by Esc before any detail point: back at the count step, with nothing left behind.
+    EnterRadialShots(1);
+    Do("key ESC\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().size(), 1U) << "the station alone";
+    Do("choose Shots 2\nkey F1\nexpect \"== Survey\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect \"Point D2 "
+       "stored\"\nkey F4\nexpect \"Station and targets\"");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    const std::vector<MRV::ObservationT>& radial = job[1].observations;
+    ASSERT_EQ(radial.size(), 2U);
+    EXPECT_EQ(Utf8(radial[0].pointId), "BS");
+    EXPECT_EQ(radial[0].result.GetForsightNo(), MRV::BackSightNo);
+    EXPECT_EQ(Utf8(radial[1].pointId), "D2");
+    EXPECT_EQ(radial[1].result.GetForsightNo(), 2);
+    EXPECT_EQ(job[1].settings.GetSDSets(), 2);
+
+    Do("key F6\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    const std::vector<ZktBlockT> blocks = ExportedBlocks(DataFolder() / "internal" / "data" / "radial.ZKT");
+    ASSERT_EQ(blocks.size(), 2U) << "the station and one radial-shot station";
+    const ZktBlockT& shots = blocks[1];
+    ASSERT_EQ(shots.observations.size(), 2U);
+    EXPECT_EQ(shots.observations[0].at(0), "BS");
+    EXPECT_EQ(shots.observations[1].at(0), "D2");
+    EXPECT_EQ(shots.observations[1].at(3), "r9002");
+    EXPECT_LT(std::abs(SecondsApart(FromDms(shots.observations[1].at(4)), Azimuth(Scene.at("D2")))), 1.5);
+    EXPECT_NEAR(std::stod(shots.observations[1].at(6)), Slope(Scene.at("D2")), Millimetre);
 }
 
 } // namespace

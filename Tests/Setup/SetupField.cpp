@@ -170,25 +170,39 @@ key ESC)");
     EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
 }
 
-TEST_F(SetupField, ADistanceMeasuredOnAnotherPointingIsNotKeptAsTheFirstShot) {
-    Do(RadialSite + ToRadialShots +
-       R"(
+TEST_F(SetupField, ADistanceTakenAtOnePrismIsNotStoredWithTheAnglesOfAnother) {
+    // Measured at P1 (50 m east), the telescope then turned to P2 (60 m south): no distance waits there.
+    Do(RadialSite + ToRadialShots + R"(
 aim P1
+set "Point ID" P1
 key F2
+expect "Slope distance: 50.000"
 aim P2
-set "Point ID" P2
+key F3
+expect "Measure a distance first."
+answer ok)");
+    EXPECT_THAT(Screen(), Not(HasSubstr("Point P1 stored")));
+    std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].observations.size(), 1U) << "the back sight alone";
+    // Measured where it points, it is stored with the distance and the angles of that one pointing, both shots kept.
+    Do(R"(set "Point ID" P2
+key F2
 key F3
 expect "Point P2 stored"
 key F4
 answer yes)");
-    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
     ASSERT_EQ(stations[0].observations.size(), 2U);
     const MRV::ObservationT& p2 = stations[0].observations[1];
     EXPECT_EQ(Utf8(p2.pointId), "P2");
-    EXPECT_FALSE(p2.result.GetbSD1());
-    EXPECT_NE(p2.result.GetdSD1(), 50.0);
+    EXPECT_EQ(p2.result.GetForsightNo(), 2);
     EXPECT_LT(std::abs(SecondsApart(p2.reading.GetHz(), GEO::Pi)), 1.0);
+    EXPECT_NEAR(p2.reading.GetSlopeDistance(), 60.0, Millimetre);
+    EXPECT_TRUE(p2.result.GetbSD1());
+    EXPECT_NEAR(p2.result.GetdSD1(), 60.0, Millimetre);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), 2);
 }
 
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {

@@ -189,6 +189,9 @@ void DravelSurveyControllerC::OnClose(int exitCode) {
         if (m_stationEntered) {
             StoreEndTime();
             StoreForsightPtNum();
+            if (model->DravelPoints.empty()) {
+                RetireStation();
+            }
         }
         model->SetDbApplicationRef(model->GetLastDbApplicationRef());
         model->SetDravelFlag(false);
@@ -205,6 +208,17 @@ void DravelSurveyControllerC::OnClose(int exitCode) {
     m_LastMeasurement = ODM::DbQVRMeasurementRefC();
     Close(exitCode);
     GUI::ControllerC::OnClose(exitCode);
+}
+
+bool DravelSurveyControllerC::RetireStation() {
+    SetsModelC* model = GetSetsModel();
+    // Its observations go first: while the job refuses, the station stays as it is, to be gone on with next time.
+    if (!model->DelAllDravelMeasuerment()) {
+        return false;
+    }
+    // Without its back sight it is no station to go on with: the next entry makes one afresh.
+    model->SetNewDravelFlag(true);
+    return model->DeleteApplication();
 }
 
 void DravelSurveyControllerC::Finish() { CloseController(Exit::Radial); }
@@ -301,10 +315,7 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     }
     MSR::MeasDataC reading = FetchReading();
     const bool typed = model->GetManualDistFlag();
-    if (!typed && !reading.Has(SDI::QVRMeasDataC::DistanceValid)) {
-        // The distance was taken on another pointing: the telescope has been turned since, and these angles are
-        // another point's. Nothing waits to be stored with them.
-        Tell(Text::MeasureDistanceFirst);
+    if (!typed && !HasOwnDistance(reading)) {
         return false;
     }
     if (typed) {

@@ -5,6 +5,7 @@
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
 #include "MRV_RunRecords.h"
+#include "MRV_Texts.h"
 #include "MSR_Instrument.h"
 
 #include <array>
@@ -346,6 +347,14 @@ void MeasurementC::KeepFirstShot() {
     m_shotsOnPointing = 2;
     model->SetSd1(m_firstShot.GetSlopeDistance());
     model->SetTwoshotsflag(true);
+}
+
+bool MeasurementC::HasOwnDistance(const SDI::QVRMeasDataC& reading) {
+    if (reading.Has(SDI::QVRMeasDataC::DistanceValid)) {
+        return true;
+    }
+    Tell(Text::MeasureDistanceFirst);
+    return false;
 }
 
 void MeasurementC::OnTick() {

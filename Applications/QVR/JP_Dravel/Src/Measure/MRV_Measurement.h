@@ -102,6 +102,10 @@ protected:
 
     /// Takes the latest distance as the first of two shots on this pointing, as when tracking is recorded.
     void KeepFirstShot();
+    /// Whether the reading holds a distance measured on its own pointing. One taken before the telescope was turned is
+    /// another point's, and these angles are not: the observer is told to measure a distance first, and false is
+    /// returned for nothing to be stored.
+    static bool HasOwnDistance(const SDI::QVRMeasDataC& reading);
 
     /// While set, the host's periodic step doesn't run.
     bool Busy = false;

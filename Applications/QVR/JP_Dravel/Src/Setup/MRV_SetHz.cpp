@@ -441,6 +441,11 @@ bool SetHzControllerC::SaveMeasurement() {
         return false;
     }
     const bool radial = GetActiveDialogId() == RadialPage;
+    // Every target of the round is measured with its distance: F1 takes it with the angles, F3 records the one that
+    // F2 or tracking took, which must be this pointing's.
+    if (radial && !HasOwnDistance(FetchReading())) {
+        return false;
+    }
     if (radial) {
         model->GetConfigModel()->strProposedStationID = m_poDravelPage->GetPointId();
     }

@@ -110,6 +110,8 @@ public:
     void OnSHF5Pressed() override;
 
     void UpdateMeasKeys(RMZ::StateT state) override;
+    /// Stores the back sight, or a target of the round with the distance measured on its own pointing; without one
+    /// the observer is told to measure a distance first and nothing is stored.
     bool SaveMeasurement() override;
     void OnMeasurementDone(bool error) override;
 
