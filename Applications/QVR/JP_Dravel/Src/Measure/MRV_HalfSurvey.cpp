@@ -164,14 +164,11 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
     m_WaitingForStart = false;
     if (model != nullptr) {
         const bool rlRun = IsRLRun();
-        if (exitCode == Exit::Backward && rlRun) {
-            // An RL set left unfinished is given up, back sight and all, and the run's number with it. What the job
-            // refuses to delete stays the run's, under its number, and the observer has been told.
-            const short run = model->GetRLSetNo();
-            if (model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet)) {
-                model->SetRLSetNo(static_cast<short>(run - 1));
-                model->DeleteVecSetsData(SetNumber::First);
-            }
+        if (exitCode == Exit::Backward && (rlRun || m_stored.empty())) {
+            // An RL set left unfinished is given up, and so is a half-set run left before any target: the back sight
+            // alone is no run the observer made. What the job refuses to delete stays the run's, under its number,
+            // and the observer has been told.
+            RetireRun();
         } else {
             // Kept without the finishing key: the run's targets are counted all the same, or the views pass it over.
             // The ways that end the application have done what they keep before they close.
@@ -246,15 +243,35 @@ void HalfSurveyControllerC::EndRun(int exitCode) {
     }
     if (IsRLRun()) {
         // An unfinished RL set is not kept; while the job refuses to delete it, the run stays open.
-        if (!model->DelAllMeasuerment()) {
+        if (!RetireRun()) {
             return;
         }
-        m_stored.clear();
     } else {
         StoreForsightPtNum();
         StoreEndTime();
     }
     CloseController(exitCode);
+}
+
+bool HalfSurveyControllerC::RetireRun() {
+    SetsModelC* model = GetSetsModel();
+    const bool rlRun = IsRLRun();
+    const short run = rlRun ? model->GetRLSetNo() : model->GetHalfSetNo();
+    const bool deleted = rlRun ? model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet)
+                               : model->DeleteOneSetHalfMeasMeasurementRef(run, SetNumber::HalfSet);
+    if (!deleted) {
+        return false;
+    }
+    m_stored.clear();
+    if (rlRun) {
+        model->SetRLSetNo(static_cast<short>(run - 1));
+    } else {
+        model->SetHalfSetNo(static_cast<short>(run - 1));
+    }
+    model->DeleteVecSetsData(SetNumber::First);
+    // No longer a station of the job; where the job refuses, leaving the distance step tries once more.
+    model->DeleteLastRLHalfSetApplication();
+    return true;
 }
 
 void HalfSurveyControllerC::StoreForsightPtNum() {
@@ -374,6 +391,9 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
+    if (AwaitsOtherFace()) {
+        return;
+    }
     m_MeasureRequested = true;
     if (!m_NewPointPending && InFirstRound()) {
         TakeTarget(false, false, false);
@@ -428,7 +448,7 @@ void HalfSurveyControllerC::OnF3Pressed() {
         Tell(Text::MeasureDistanceFirst);
         return;
     }
-    if (TypedDistanceMissing()) {
+    if (TypedDistanceMissing() || AwaitsOtherFace()) {
         return;
     }
     model->SetPressDistFlag(false);
@@ -466,6 +486,19 @@ void HalfSurveyControllerC::OnF3Pressed() {
         model->SetOrientationFlag(true);
     }
     RunInPlace({Step::Record});
+}
+
+bool HalfSurveyControllerC::AwaitsOtherFace() {
+    SetsModelC* model = GetSetsModel();
+    SurveyDialogC* page = GetTargetPage();
+    if (m_NewPointPending || !IsRLRun() || StoredFaces(PendingTargetNo()).size() != 1 ||
+        page->GetPointId() == model->vecPoints_GetId()) {
+        return false;
+    }
+    // The pair is one prism's: a reading under another identifier would be paired with the waiting face.
+    Tell(StringC::Format(StringC(Text::TargetAwaitsFace), model->vecPoints_GetId()));
+    PresentTarget();
+    return true;
 }
 
 bool HalfSurveyControllerC::ToTargetsFace(bool withShots) {
@@ -772,6 +805,7 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     m_tag = {};
     m_tag.setNumber = setNumber;
     m_tag.targetNo = targetNo;
+    m_tag.twoShots = two;
     if (IsRLRun()) {
         m_tag.rlSetNo = model->GetRLSetNo();
     } else {
@@ -820,6 +854,12 @@ void HalfSurveyControllerC::DeleteLast() {
         return;
     }
     m_tookBack = true;
+    // A target after it that was never stored (its prism not found, or its shots measured again) is no target of the
+    // run's: the next one takes the number after the taken-back target.
+    for (short after = model->vecPoints_size(); after > last.targetNo && StoredFaces(after).empty(); --after) {
+        model->vecPoints_Reset(true);
+        model->vecPoints_Delete();
+    }
 
     model->vecPoints_Move(last.targetNo);
     if (StoredFaces(last.targetNo).empty() && model->vecPoints_IsAtEnd()) {

@@ -16,9 +16,8 @@ bool MRVHalfSurveyDialogC::OnDialogKey(int key) {
     if (key != GUI::QuitKey) {
         return SurveyScreenC::OnDialogKey(key);
     }
-    const auto* model = dynamic_cast<SetsModelC*>(GetModel());
-    const bool discards = model != nullptr && model->GetDistMeas() == DistMeasureT::RLSetRun;
-    if (!discards || Ask(Text::DiscardUnfinished) == GUI::Answer::Yes) {
+    // Either run asks: an RL set is given up unless whole, and a half-set run loses the target not yet stored.
+    if (Ask(Text::DiscardUnfinished) == GUI::Answer::Yes) {
         m_controller->CloseController(Exit::Backward);
     }
     return false;
