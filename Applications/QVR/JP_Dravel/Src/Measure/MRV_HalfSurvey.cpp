@@ -856,7 +856,8 @@ void HalfSurveyControllerC::DeleteLast() {
     m_tookBack = true;
     // A target after it that was never stored (its prism not found, or its shots measured again) is no target of the
     // run's: the next one takes the number after the taken-back target.
-    for (short after = model->vecPoints_size(); after > last.targetNo && StoredFaces(after).empty(); --after) {
+    for (auto after = static_cast<short>(model->vecPoints_size()); after > last.targetNo && StoredFaces(after).empty();
+         --after) {
         model->vecPoints_Reset(true);
         model->vecPoints_Delete();
     }
