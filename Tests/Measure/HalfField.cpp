@@ -659,6 +659,29 @@ TEST_F(HalfField, AHalfSetRunLeftBeforeAnyTargetIsRetired) {
     }
 }
 
+/// A way out of a half-set run, from its first page on, and where it leads.
+struct HalfSetEndT {
+    const char* name;
+    const char* keys;
+};
+
+class HalfSetRunWithoutATarget : public HalfField, public testing::WithParamInterface<HalfSetEndT> {};
+
+TEST_P(HalfSetRunWithoutATarget, IsNoStationOfTheJob) {
+    CheckedStation();
+    Do(std::string("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\n") + GetParam().keys);
+    EXPECT_EQ(ReadJob().size(), 1U);
+    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 2U) << "the station's set-up and the run given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HalfSetRunWithoutATarget,
+    testing::Values(HalfSetEndT{"Esc", "key ESC\nanswer yes\nexpect \"Distance shots\""},
+                    HalfSetEndT{"QuitKey", "key SHIFT+F6\nexpect \"End the observation here?\"\nanswer yes"},
+                    HalfSetEndT{"Finish", "key F4\nexpect \"The targets are measured. End here?\"\nanswer "
+                                          "yes\nexpect \"Station ID\""}),
+    [](const testing::TestParamInfo<HalfSetEndT>& info) { return info.param.name; });
+
 class RLRunEnded : public HalfField, public testing::WithParamInterface<const char*> {};
 
 // An RL-set run ended before its last pair is no station of the job, whichever key ends it.

@@ -174,9 +174,7 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
             // The ways that end the application have done what they keep before they close.
             if (exitCode == Exit::Backward) {
                 StoreForsightPtNum();
-                if (!rlRun) {
-                    StoreEndTime();
-                }
+                StoreEndTime();
             }
             // The run is finished or kept: leaving the distance step no longer gives it up.
             model->SetCreateAppDbFlag(false);
@@ -215,13 +213,16 @@ void HalfSurveyControllerC::Finish() {
     } else if (Ask(Text::HalfSetEnds) != GUI::Answer::Yes) {
         return;
     }
-    StoreForsightPtNum();
-    m_NewPointPending = false;
     if (IsRLRun()) {
+        StoreForsightPtNum();
+        m_NewPointPending = false;
         CloseController(Exit::Forward);
         return;
     }
-    StoreEndTime();
+    if (!KeepOrRetireHalfSetRun()) {
+        return;
+    }
+    m_NewPointPending = false;
     CloseController(Exit::NewStation);
 }
 
@@ -241,16 +242,21 @@ void HalfSurveyControllerC::EndRun(int exitCode) {
         HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::Close, Text::EndHere) != GUI::Answer::Yes) {
         return;
     }
-    if (IsRLRun()) {
-        // An unfinished RL set is not kept; while the job refuses to delete it, the run stays open.
-        if (!RetireRun()) {
-            return;
-        }
-    } else {
-        StoreForsightPtNum();
-        StoreEndTime();
+    // An unfinished RL set is not kept; while the job refuses to delete it, the run stays open.
+    if (IsRLRun() ? !RetireRun() : !KeepOrRetireHalfSetRun()) {
+        return;
     }
     CloseController(exitCode);
+}
+
+bool HalfSurveyControllerC::KeepOrRetireHalfSetRun() {
+    if (m_stored.empty()) {
+        // The back sight alone is no run the observer made.
+        return RetireRun();
+    }
+    StoreForsightPtNum();
+    StoreEndTime();
+    return true;
 }
 
 bool HalfSurveyControllerC::RetireRun() {

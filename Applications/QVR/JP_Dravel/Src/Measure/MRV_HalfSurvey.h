@@ -117,6 +117,9 @@ private:
     /// Deletes the run's observations and gives up its application, and the run's number is free again. False, with
     /// everything as it was, when the job refuses.
     bool RetireRun();
+    /// A half-set run ends: kept with its number of targets and end time, or given up when no target is stored. False
+    /// when the job refuses to give it up.
+    bool KeepOrRetireHalfSetRun();
     /// Asks whether to end here, and ends as SHIFT+F6 does, with the exit code.
     void EndRun(int exitCode);
     void NextFacePositioned(double& hz, double& v, RMZ::MeasProgramC& program);
