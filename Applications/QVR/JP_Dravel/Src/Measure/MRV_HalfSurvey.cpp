@@ -375,7 +375,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
-    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing()) {
+    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing() || AwaitsOtherFace()) {
         return;
     }
     model->SetPressDistFlag(false);
@@ -395,9 +395,6 @@ void HalfSurveyControllerC::OnF1Pressed() {
             RunInPlace(program);
         }
         ShowSurveyPage();
-        return;
-    }
-    if (AwaitsOtherFace()) {
         return;
     }
     m_MeasureRequested = true;
@@ -503,7 +500,7 @@ bool HalfSurveyControllerC::AwaitsOtherFace() {
     }
     // The pair is one prism's: a reading under another identifier would be paired with the waiting face.
     Tell(StringC::Format(StringC(Text::TargetAwaitsFace), model->vecPoints_GetId()));
-    PresentTarget();
+    page->ShowTarget(model->vecPoints_GetId(), model->vecPoints_GetHr(), model->vecPoints_GetComment());
     return true;
 }
 

@@ -112,7 +112,7 @@ private:
     /// After a record the job did not take, a target of which nothing is stored goes from the list again.
     void ForgetUnstoredTarget();
     /// In an RL-set run a target that has one face stored is measured in the other before another: with another
-    /// identifier on the page the observer is told, the target comes back to the page, and true is returned.
+    /// identifier on the page the observer is told, the target's entries come back to the page, and true is returned.
     bool AwaitsOtherFace();
     /// Deletes the run's observations and gives up its application, and the run's number is free again. False, with
     /// everything as it was, when the job refuses.
