@@ -58,7 +58,7 @@ protected:
     /// Leaves the run with Esc, keeping it, and the application, and exports the job: the F lines of the last station
     /// set-up, the run's.
     std::vector<ZktLineT> ExportRun() {
-        Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey SHIFT+F6\nanswer yes");
+        Do("key ESC\nanswer yes\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey SHIFT+F6\nanswer yes");
         Do("start 14058\nexpect \"Export to ZKT\"\nkey F1");
         std::vector<ZktLineT> run;
         for (const ZktLineT& line :
@@ -184,7 +184,7 @@ TEST_F(HalfDistField, TheRunsBackSightStandsOnTheStationsPrismAndGivesTheFileIts
 TEST_F(HalfDistField, EscFromAHalfSetRunKeepsItsRecordsAndTakesItsRowsFromTheChecks) {
     HalfSetRunStarted();
     Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
-    Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey F2");
+    Do("key ESC\nanswer yes\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey F2");
     // The run's observations stay in the job, but neither the back sight nor H1 is shown as a reading of the station.
     for (const char* point : {"1", "2"}) {
         Do(std::string("choose Point ") + point);

@@ -53,6 +53,10 @@ public:
     void OnMeasurementDone(bool error) override;
     void OnTick() override {}
 
+    /// A run's class and counts stand in for the observer's only while it is open: they are his again, from the next
+    /// run's start or the next station on.
+    void RestoreObserverSettings();
+
 private:
     /// The configuration that a run stands in for.
     struct ObserverSettingsT {

@@ -203,7 +203,7 @@ bool MeasurementC::SaveMeasurement() {
         result.SetManualDistInputFlag(true);
         result.SetbSD1(false);
         result.SetdSD1(*tag.typedDistance);
-    } else if (m_shotsOnPointing == 2 && model->GetMeasData().Has(SDI::QVRMeasDataC::DistanceValid) &&
+    } else if (tag.twoShots && m_shotsOnPointing == 2 && model->GetMeasData().Has(SDI::QVRMeasDataC::DistanceValid) &&
                OnFirstShotsPointing(model->GetMeasData())) {
         result.SetbSD1(true);
         result.SetdSD1(model->GetSd1());

@@ -31,6 +31,8 @@ struct ObservationTagT {
     SetInfo include = {true, true, true};
     /// Metres. It takes the place of the measured distance.
     std::optional<double> typedDistance = std::nullopt;
+    /// The pointing takes two distance shots; with one, no first of two shots is kept, whatever shots went before.
+    bool twoShots = true;
 };
 
 /// The set number that records of this set are stored under in a station of this class.

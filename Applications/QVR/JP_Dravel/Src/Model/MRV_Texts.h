@@ -250,6 +250,7 @@ enum class Text {
     // 500 to 549: runs and radial shots.
     BackSightMissing = 500,
     TargetLacksFace = 521,
+    TargetAwaitsFace = 522,
 };
 
 constexpr int TextTableOf(Text /*token*/) { return ApplicationId; }
