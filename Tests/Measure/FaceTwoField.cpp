@@ -183,6 +183,7 @@ aim P3
 key F1
 expect "Point H2 stored"
 key ESC
+answer yes
 expect "Distance shots"
 key ESC
 expect "Set checks"

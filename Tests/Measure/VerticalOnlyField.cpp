@@ -62,6 +62,7 @@ set "Point ID" H2
 key F1
 expect "Point H2 stored"
 key ESC
+answer yes
 expect "Distance shots"
 key ESC
 expect "Set checks"
