@@ -41,13 +41,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// Radians of a ZKT angle "D.MMSS".
-double FromDms(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
-               std::stoi(text.substr(point + 3, 2)));
-}
-
 /// The observation lines ("F") of each station ("D") of a ZKT file, split at the commas.
 std::vector<std::vector<std::vector<std::string>>> ZktStations(const std::string& file) {
     std::vector<std::vector<std::vector<std::string>>> stations;

@@ -16,13 +16,6 @@ namespace {
 
 using testing::HasSubstr;
 
-/// Radians of a ZKT angle "D.MMSS".
-double FromDms(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
-               std::stoi(text.substr(point + 3, 2)));
-}
-
 /// The back sight stands 120 m from the axis, at the direction the station is oriented to.
 SiteT BackSightAt(double direction) {
     return {Axis.x + 120.0 * std::cos(direction), Axis.y + 120.0 * std::sin(direction), 52.100};
@@ -195,23 +188,6 @@ key ESC
 start 14058
 expect "Export to ZKT"
 key F1)");
-    }
-
-    /// The points that the job holds with computed coordinates.
-    std::map<std::string, SDI::PositionC> ComputedPoints() {
-        std::map<std::string, SDI::PositionC> computed;
-        Call([&] {
-            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-                ODM::DbTechnicalPointFilterListC filters;
-                filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
-                for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
-                    const ODM::DbTechnicalPointRefC point = points.GetRef();
-                    computed.insert_or_assign(point->GetPoint()->GetId().ToUtf8(),
-                                              point->GetCoordinates().GetPosition());
-                }
-            });
-        });
-        return computed;
     }
 };
 

@@ -16,13 +16,6 @@ namespace {
 using testing::ContainsRegex;
 using testing::Not;
 
-/// Radians of a ZKT angle "D.MMSS".
-double FromDms(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
-               std::stoi(text.substr(point + 3, 2)));
-}
-
 class HalfDistField : public FieldTest {
 protected:
     /// ST1 in class 1, oriented with 30° on BS, its first round of BS, P1 and P2 and both sets walked, at the set

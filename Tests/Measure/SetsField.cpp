@@ -539,20 +539,6 @@ TEST_F(SetsField, ASecondStationOfZenithAnglesAloneIsToldItHasNoSetToWalk) {
 
 namespace {
 
-/// The coordinates that the job holds for a point as computed, if any.
-std::optional<SDI::PositionC> ComputedPosition(const StringC& id) {
-    std::optional<SDI::PositionC> found;
-    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-        ODM::DbTechnicalPointFilterListC filters;
-        filters.Add(ODM::DbTechPointIdFilterC{id});
-        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
-        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
-            found = points.GetRef()->GetCoordinates().GetPosition();
-        }
-    });
-    return found;
-}
-
 TEST_F(SetsField, InCoordinateModeTheFinishedStationStoresItsForeSightsWhereTheSceneHasThem) {
     std::ostringstream script;
     script << "station 1000.000 2000.000 51.550\njob coords\ninstrument collimation " << Collimation
@@ -586,16 +572,17 @@ expect "Point BS stored"
     Start(1, 1);
     WalkAll(1);
     Do("expect \"== Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    const std::map<std::string, SDI::PositionC> points = ComputedPoints();
     for (int k = 1; k < TargetCount; ++k) {
         SCOPED_TRACE(Targets[k].id);
-        const std::optional<SDI::PositionC> computed = ComputedPosition(Targets[k].id);
-        ASSERT_TRUE(computed.has_value());
+        const auto computed = points.find(Targets[k].id);
+        ASSERT_NE(computed, points.end());
         // 3 mm at 100 m, in plan and height; the targets' height on the pole is 0.
         const SiteT& at = Targets[k].at;
         const double tolerance = 0.003 * std::hypot(at.x - Axis.x, at.y - Axis.y) / 100.0;
-        EXPECT_NEAR(computed->GetX(), at.x, tolerance);
-        EXPECT_NEAR(computed->GetY(), at.y, tolerance);
-        EXPECT_NEAR(computed->GetH(), at.h, tolerance);
+        EXPECT_NEAR(computed->second.GetX(), at.x, tolerance);
+        EXPECT_NEAR(computed->second.GetY(), at.y, tolerance);
+        EXPECT_NEAR(computed->second.GetH(), at.h, tolerance);
     }
 }
 

@@ -10,13 +10,6 @@
 
 namespace {
 
-/// Radians of a ZKT angle "D.MMSS".
-double FromDms(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
-               std::stoi(text.substr(point + 3, 2)));
-}
-
 class VerticalOnlyField : public FieldTest {};
 
 TEST_F(VerticalOnlyField, AHalfSetRunsLinesAllCarryTheirDirectionsAgainstItsBackSight) {

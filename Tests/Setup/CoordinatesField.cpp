@@ -86,23 +86,6 @@ answer ok)");
         ASSERT_THAT(Screen(), HasSubstr("The station is finished."));
         Do("answer ok");
     }
-
-    /// The points that the job holds with computed coordinates.
-    std::map<std::string, SDI::PositionC> ComputedPoints() {
-        std::map<std::string, SDI::PositionC> computed;
-        Call([&] {
-            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-                ODM::DbTechnicalPointFilterListC filters;
-                filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
-                for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
-                    const ODM::DbTechnicalPointRefC point = points.GetRef();
-                    computed.insert_or_assign(point->GetPoint()->GetId().ToUtf8(),
-                                              point->GetCoordinates().GetPosition());
-                }
-            });
-        });
-        return computed;
-    }
 };
 
 TEST_F(CoordinatesField, ALaterStartStraightThroughTheStationPageOrientsAndComputesFromTheControlPoints) {
