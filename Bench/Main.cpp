@@ -67,7 +67,7 @@ void Export(const StringC& job) {
     int lines = 0;
     const ZKT::SavedT saved = ZKT::SaveFile(ZKT::ToPath(config.GetFullFileName()), [&](const ZKT::LineSinkT& sink) {
         ZKT::FileWriterC writer(config, sink, [&](int count) { lines = count; });
-        return ZKT::WriteJob(config, writer);
+        return ZKT::WriteJob(config, writer) ? ZKT::ContentT::Whole : ZKT::ContentT::Cut;
     });
     if (saved.outcome != ZKT::SavedT::OutcomeT::Written || lines == 0) {
         throw std::runtime_error("the export of " + job.ToUtf8() + " failed: " + saved.problem.ToUtf8());

@@ -27,13 +27,13 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
-    /// Lines of a job of `count` lines; complete or not.
-    static auto Lines(int count, bool complete) {
-        return [count, complete](const ZKT::LineSinkT& sink) {
+    /// Lines of a job of `count` lines, and what became of them.
+    static auto Lines(int count, ZKT::ContentT content = ZKT::ContentT::Whole) {
+        return [count, content](const ZKT::LineSinkT& sink) {
             for (int i = 0; i < count; ++i) {
                 sink("E,0,-,\n");
             }
-            return complete;
+            return content;
         };
     }
     /// Nothing but the target is left in its folder.
@@ -63,21 +63,26 @@ TEST_F(ZktFile, FileLiesBesideTheJobFolder) {
 
 TEST_F(ZktFile, MakesTheFolderAndReplacesAnEarlierFileWhole) {
     const fs::path target = m_folder / "data" / "JOB1.ZKT";
-    EXPECT_EQ(ZKT::SaveFile(target, Lines(2, true)).outcome, OutcomeT::Written);
+    EXPECT_EQ(ZKT::SaveFile(target, Lines(2)).outcome, OutcomeT::Written);
     EXPECT_EQ(Content(target), "E,0,-,\nE,0,-,\n");
-    EXPECT_EQ(ZKT::SaveFile(target, Lines(1, true)).outcome, OutcomeT::Written);
+    EXPECT_EQ(ZKT::SaveFile(target, Lines(1)).outcome, OutcomeT::Written);
     EXPECT_EQ(Content(target), "E,0,-,\n");
     ExpectNothingBeside(target);
 }
 
-TEST_F(ZktFile, IncompleteContentTakesThePlaceOfNoFileOnly) {
+TEST_F(ZktFile, ContentCutShortOrWithdrawnNeverTakesThePlace) {
     const fs::path target = m_folder / "data" / "JOB1.ZKT";
-    EXPECT_EQ(ZKT::SaveFile(target, Lines(1, false)).outcome, OutcomeT::Written);
-    EXPECT_EQ(Content(target), "E,0,-,\n");
-    Put(target, "earlier export\n");
-    EXPECT_EQ(ZKT::SaveFile(target, Lines(3, false)).outcome, OutcomeT::KeptExisting);
-    EXPECT_EQ(Content(target), "earlier export\n");
-    ExpectNothingBeside(target);
+    for (const ZKT::ContentT content : {ZKT::ContentT::Cut, ZKT::ContentT::Withdrawn}) {
+        const OutcomeT outcome = content == ZKT::ContentT::Cut ? OutcomeT::Cut : OutcomeT::Withdrawn;
+        fs::remove_all(m_folder);
+        EXPECT_EQ(ZKT::SaveFile(target, Lines(1, content)).outcome, outcome);
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_TRUE(fs::is_empty(target.parent_path()));
+        Put(target, "earlier export\n");
+        EXPECT_EQ(ZKT::SaveFile(target, Lines(3, content)).outcome, outcome);
+        EXPECT_EQ(Content(target), "earlier export\n");
+        ExpectNothingBeside(target);
+    }
 }
 
 TEST_F(ZktFile, FullDiskLosesNothing) {
@@ -90,7 +95,7 @@ TEST_F(ZktFile, FullDiskLosesNothing) {
     rlimit small = before;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ZKT::SavedT saved = ZKT::SaveFile(target, Lines(10000, true));
+    const ZKT::SavedT saved = ZKT::SaveFile(target, Lines(10000));
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, handler);
 
@@ -102,7 +107,7 @@ TEST_F(ZktFile, FullDiskLosesNothing) {
 
 TEST_F(ZktFile, UnwritableTargetIsToldAndLosesNothing) {
     Put(m_folder / "data", "a file where the folder should be");
-    const ZKT::SavedT noFolder = ZKT::SaveFile(m_folder / "data" / "JOB1.ZKT", Lines(1, true));
+    const ZKT::SavedT noFolder = ZKT::SaveFile(m_folder / "data" / "JOB1.ZKT", Lines(1));
     EXPECT_EQ(noFolder.outcome, OutcomeT::Failed);
     EXPECT_FALSE(noFolder.problem.IsEmpty());
     EXPECT_EQ(Content(m_folder / "data"), "a file where the folder should be");
@@ -110,7 +115,7 @@ TEST_F(ZktFile, UnwritableTargetIsToldAndLosesNothing) {
     // A folder under the target's name can't be replaced by the file.
     const fs::path target = m_folder / "card" / "JOB1.ZKT";
     fs::create_directories(target / "inside");
-    const ZKT::SavedT blocked = ZKT::SaveFile(target, Lines(1, true));
+    const ZKT::SavedT blocked = ZKT::SaveFile(target, Lines(1));
     EXPECT_EQ(blocked.outcome, OutcomeT::Failed);
     EXPECT_FALSE(blocked.problem.IsEmpty());
     EXPECT_TRUE(fs::is_directory(target / "inside"));

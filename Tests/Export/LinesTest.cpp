@@ -71,6 +71,30 @@ TEST(ZktLines, TypedTextsCannotShiftFieldsButGroupCKeepsItsCommas) {
     EXPECT_EQ(ReadZkt(ZKT::BLine(b)).at(0).fields.size(), 5U);
 }
 
+TEST(ZktLines, ATypedTextReadsBackAsTheFileHoldsIt) {
+    struct CaseT {
+        const wchar_t* typed;
+        const wchar_t* read;
+    };
+    const CaseT cases[] = {
+        {L"P1", L"P1"},
+        {L"\u73fe\u5834\u0031", L"\u73fe\u5834\u0031"}, // 現場1: CP932 holds it
+        {L"\uff5e1", L"\uff5e1"},                       // the full-width tilde has a place in CP932 too
+        {L"\u00f11", L"?1"},                            // ñ1
+        {L"\u00e91", L"?1"},                            // é1, which then reads as ñ1 does
+        {L"\U00020BB7\u91ce\u5bb6", L"?\u91ce\u5bb6"},  // 𠮷野家: the first character lies beyond CP932
+        {L"A,1\t", L"A 1 "},
+        {L"?1", L"?1"},
+    };
+    for (const CaseT& each : cases) {
+        SCOPED_TRACE(StringC(each.typed).ToUtf8());
+        EXPECT_EQ(ZKT::AsRead(each.typed), StringC(each.read));
+        EXPECT_EQ(ZKT::IsHeldAsTyped(each.typed), std::wstring_view(each.typed) == each.read);
+        // What the observer is shown is what the file holds.
+        EXPECT_EQ(ZKT::FieldText(ZKT::AsRead(each.typed)), ZKT::FieldText(each.typed));
+    }
+}
+
 TEST(ZktLines, JapaneseTextGoesOutInCp932WithItsCheckCharacter) {
     ZKT::FLineT point;
     point.pointId = L"\u70b91"; // 点1: 0x93 0x5F in CP932

@@ -220,23 +220,114 @@ TEST_F(ExportField, FullDiskAndUnwritableTargetAreToldAndLeaveNoHalfFile) {
     EXPECT_TRUE(Offers("F1"));
 }
 
-TEST_F(ExportField, DatabaseErrorStillClosesTheFileButKeepsAnEarlierOne) {
+TEST_F(ExportField, AJobThatCantBeReadToItsEndLeavesNoFileAndKeepsAnEarlierOne) {
     Do("job OTHER\njob default\nstart 14058\nset Job OTHER");
     // The job goes away after it was listed: reading it fails.
     fs::remove(DataFolder() / "internal" / "job" / "OTHER.sqlite");
     Do("key F1");
     ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("There is no job OTHER."));
     Do("answer ok");
-    EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "A,02,OstrelQVR,1.2,6,\nZ,&,\n");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("OTHER.ZKT was not written"));
+    Do("answer ok");
+    // A file closed by its Z line would pass for the whole job in the office.
+    EXPECT_FALSE(fs::exists(Exported("OTHER")));
+    EXPECT_TRUE(fs::is_empty(Exported("OTHER").parent_path()));
 
     Put(Exported("OTHER"), "earlier\n");
     Do("key F1\nanswer yes");
-    ASSERT_TRUE(IsBoxOpen()); // the database error
+    ASSERT_TRUE(IsBoxOpen()); // the missing job
     Do("answer ok");
     ASSERT_TRUE(IsBoxOpen());
     EXPECT_THAT(Screen(), testing::HasSubstr("OTHER.ZKT was kept"));
     Do("answer ok");
     EXPECT_EQ(ReadFileBytes(Exported("OTHER").string()), "earlier\n");
+    EXPECT_TRUE(Offers("F1"));
+}
+
+TEST_F(ExportField, AJobDamagedPartWayLeavesNoFile) {
+    // Enough set-ups that the job's later records lie on pages of their own.
+    for (int setup = 1; setup <= 12; ++setup) {
+        std::vector<StoredT> observations;
+        for (short target = 1; target <= 20; ++target) {
+            observations.push_back({L"P", target, Dms(target, 0, 0), 50.0});
+        }
+        StoreSetup(StringC::Format(L"ST%d", setup).GetWide().c_str(), observations);
+    }
+    Do("job OTHER\nstart 14058\nset Job default");
+    const fs::path job = DataFolder() / "internal" / "job" / "default.sqlite";
+    std::string bytes = ReadFileBytes(job.string());
+    // The last quarter of the file scrambled, as a worn card gives it back.
+    const std::size_t page = 4096;
+    for (std::size_t at = bytes.size() * 3 / 4 / page * page; at < bytes.size(); ++at) {
+        bytes[at] = static_cast<char>(0x5a);
+    }
+    Put(job, bytes);
+    Do("key F1");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("malformed"));
+    Do("answer ok");
+    ASSERT_TRUE(IsBoxOpen());
+    EXPECT_THAT(Screen(), testing::HasSubstr("default.ZKT was not written"));
+    Do("answer ok");
+    EXPECT_FALSE(fs::exists(Exported("default")));
+    EXPECT_TRUE(fs::is_empty(Exported("default").parent_path()));
+}
+
+TEST_F(ExportField, IdentifiersTheFileCantHoldAreShownBeforeTheFileTakesItsName) {
+    // ñ1 and é1 would both read ?1 in the office: two points made one.
+    StoreSetup(L"ST\u00e9", {{L"A1", 1, 0.0, 50.0},
+                             {L"\u00f11", 2, Dms(10, 0, 0), 51.0},
+                             {L"\u00e91", 3, Dms(20, 0, 0), 52.0},
+                             {L"\U00020BB7\u91ce\u5bb6", 4, Dms(30, 0, 0), 53.0}});
+    Put(Exported("default"), "earlier\n");
+    Do("start 14058\nkey F1\nanswer yes");
+    ASSERT_TRUE(IsBoxOpen());
+    std::string screen = Screen();
+    EXPECT_THAT(screen, testing::HasSubstr("-- question: The file can't hold these identifiers as typed: "
+                                           "ST\u00e9 as ST?, \u00f11 as ?1, \u00e91 as ?1, "
+                                           "\U00020BB7\u91ce\u5bb6 as ?\u91ce\u5bb6. Write it all the same?"));
+    EXPECT_THAT(screen, testing::Not(testing::HasSubstr("A1 as")));
+    Do("answer no");
+    EXPECT_EQ(ReadFileBytes(Exported("default").string()), "earlier\n");
+    EXPECT_TRUE(Offers("F1"));
+    for (const auto& entry : fs::directory_iterator(Exported("default").parent_path())) {
+        EXPECT_EQ(entry.path(), Exported("default"));
+    }
+
+    Do("key F1\nanswer yes\nanswer yes");
+    const std::vector<ZktLineT> lines = ReadZkt(ReadFileBytes(Exported("default").string()));
+    std::vector<std::string> points;
+    for (const ZktLineT& line : lines) {
+        if (line.kind == "D") {
+            EXPECT_EQ(line.fields.at(0), "ST?");
+        } else if (line.kind == "F") {
+            points.push_back(line.fields.at(0));
+        }
+    }
+    EXPECT_EQ(points, (std::vector<std::string>{"A1", "?1", "?1", "?\x96\xec\x89\xc6"}));
+
+    // A long list is cut to what a box shows, and the rest counted.
+    Do("key F6\njob MANY");
+    std::vector<std::wstring> ids;
+    for (int target = 1; target <= 10; ++target) {
+        ids.push_back(L"\u00f1" + std::to_wstring(target));
+    }
+    // Each target read twice: an identifier is named once, however often the file holds it.
+    std::vector<StoredT> many;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            many.push_back({ids[i].c_str(), static_cast<short>(i + 1), Dms(static_cast<int>(i), 0, 0), 50.0});
+        }
+    }
+    StoreSetup(L"ST1", many);
+    Do("start 14058\nkey F1");
+    ASSERT_TRUE(IsBoxOpen());
+    screen = Screen();
+    EXPECT_THAT(screen, testing::HasSubstr("\u00f18 as ?8, 2 more. Write it all the same?"));
+    Do("answer no");
+    EXPECT_FALSE(fs::exists(Exported("MANY")));
 }
 
 TEST_F(ExportField, QuitClosesTheApplicationAndTheCommandStartsItAgain) {

@@ -411,10 +411,31 @@ TEST_F(ProgramsTest, AnObservationThatTheCardCannotTakeIsToldStoresNothingAndThe
 }
 
 TEST_F(ProgramsTest, TheMapPlotsThePointsStoredFromTheStation) {
-    // One point 100 m north of the station, one 50 m east: 25 m a row, and a column is half a row.
-    auto& stored = HOST::Instrument::InstrumentC::Get().stored;
-    stored.push_back({"N1", {Axis.GetX() + 100.0, Axis.GetY(), Axis.GetH()}});
-    stored.push_back({"E1", {Axis.GetX(), Axis.GetY() + 50.0, Axis.GetH()}});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("instrument-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    HOST::JobStore::Open(folder);
+    HOST::JobStore::SelectJob(L"survey");
+    HFX::JobDatabaseC job;
+    const ODM::DbApplicationRefC station = job.Open()->AddApplication(L"ST1", ODM::ApplicationKindT::Survey, 17387);
+    // One point 100 m north of the station, one 50 m east: 25 m a row, and a column is half a row. The circle reads
+    // the azimuth.
+    const auto store = [&](const char* id, double hz, double distance) {
+        SDI::QVRMeasDataC reading;
+        reading.SetHz(hz);
+        reading.SetV(GEO::Pi / 2.0);
+        reading.SetSlopeDistance(distance);
+        reading.SetValidity(SDI::QVRMeasDataC::HzValid | SDI::QVRMeasDataC::VValid | SDI::QVRMeasDataC::DistanceValid,
+                            0);
+        probe->GetSurveyModel()->SetPointId(id);
+        probe->GetSurveyModel()->SetMeasData(reading);
+        probe->GetSurveyModel()->SetResult(ODM::DbGenericResultC());
+        RMZ::RecordWriterC& writer = probe->GetRecordWriter();
+        writer.SetApplication(station);
+        ASSERT_TRUE(writer.Write());
+    };
+    store("N1", 0.0, 100.0);
+    store("E1", GEO::Pi / 2.0, 50.0);
     auto* map = probe->AddDialog(0, std::make_unique<MPX::GeospatialViewDialogC>());
     const auto rows = [&] {
         map->OnDialogUpdate();
@@ -443,6 +464,8 @@ TEST_F(ProgramsTest, TheMapPlotsThePointsStoredFromTheStation) {
     EXPECT_EQ(sight[4], "1........S.........");
     EXPECT_EQ(sight[11], "1 N1 100.000 m");
     EXPECT_EQ(sight[12], "2 E1 50.000 m");
+    HOST::JobStore::Close();
+    std::filesystem::remove_all(folder);
 }
 
 /// Hears the outcome of an automatic height as the begin panel does.

@@ -5,6 +5,7 @@
 #include "FailingVfs.h"
 #include "Field.h"
 #include "Store/JobStore.h"
+#include "ZktReader.h"
 
 #include <cmath>
 #include <fstream>
@@ -38,13 +39,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-/// Radians of a ZKT angle "D.MMSS".
-double FromDms(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
-               std::stoi(text.substr(point + 3, 2)));
 }
 
 /// The observation lines ("F") of each station ("D") of a ZKT file, split at the commas.
@@ -350,7 +344,10 @@ TEST_F(DravelField, EscLeavesForTheCountStepUntilADetailPointIsStoredThenForTheH
     OrientedStation();
     EnterRadialShots(1);
     Do("key ESC\nexpect \"Distance shots\"");
-    EXPECT_EQ(ReadJob().back().settings.GetForsightPtNum(), 1);
+    // Given up with its back sight alone, it is counted as no more than that.
+    const StoredSetupT givenUp = ReadJob(MRV::ApplicationType::Setup).back();
+    EXPECT_EQ(givenUp.settings.GetForsightPtNum(), 1);
+    EXPECT_TRUE(givenUp.observations.empty());
     Do("key F1\nexpect \"== Survey\"\naim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey "
        "ESC\nexpect \"Station and targets\"");
     const StoredSetupT radial = ReadJob().back();
@@ -399,6 +396,130 @@ TEST_F(DravelOnFailingCard, ATakeBackThatTheJobRefusesIsToldAndLeavesTheListAndT
     EXPECT_EQ(Utf8(radial[2].pointId), "D3");
     EXPECT_EQ(radial[2].result.GetForsightNo(), 3);
     EXPECT_LT(std::abs(SecondsApart(radial[2].reading.GetHz(), Azimuth(Scene.at("D3")))), 1.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DravelField, ADistanceTakenAtOnePrismIsNotStoredWithTheAnglesOfAnother) {
+    OrientedStation();
+    EnterRadialShots(2);
+    // Measured at D1, the telescope then turned to D2: no distance waits there.
+    Do("aim D1\nset \"Point ID\" D1\nkey F2\nexpect \"Distance: 14.142\"\naim D2\nkey F3\nexpect \"Measure a distance "
+       "first.\"\nanswer ok");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+    // Measured where it points, it is stored with the distance and the angles of that one pointing.
+    Do("set \"Point ID\" D2\nkey F2\nkey F3\nexpect \"Point D2 stored\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    const MRV::ObservationT& stored = radial[1];
+    const SiteT& d2 = Scene.at("D2");
+    EXPECT_EQ(Utf8(stored.pointId), "D2");
+    EXPECT_LT(std::abs(SecondsApart(stored.reading.GetHz(), Azimuth(d2))), 1.5);
+    EXPECT_NEAR(stored.reading.GetSlopeDistance(), Slope(d2), Millimetre);
+    EXPECT_TRUE(stored.result.GetbSD1());
+    EXPECT_NEAR(stored.result.GetdSD1(), Slope(d2), Millimetre);
+}
+
+/// The legend of the north map: each point it lists, with its horizontal distance from the station (metres).
+std::vector<std::pair<std::string, double>> MapLegend(const std::string& screen) {
+    std::vector<std::pair<std::string, double>> legend;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string mark;
+        std::string id;
+        double level = 0.0;
+        std::string unit;
+        if (fields >> mark >> id >> level >> unit && mark.size() == 1 && unit == "m") {
+            legend.emplace_back(id, level);
+        }
+    }
+    return legend;
+}
+
+/// Expects the legend to list these points of the scene, in this order.
+void ExpectLegend(const std::string& screen, const std::vector<std::string>& ids) {
+    const auto legend = MapLegend(screen);
+    ASSERT_EQ(legend.size(), ids.size()) << screen;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const SiteT& at = Scene.at(ids[k]);
+        EXPECT_EQ(legend[k].first, ids[k]);
+        EXPECT_NEAR(legend[k].second, std::hypot(at.x - Axis.x, at.y - Axis.y), Millimetre) << ids[k];
+    }
+}
+
+TEST_F(DravelField, TheMapShowsEachPointTheJobHoldsOnce) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect "
+       "\"Point D2 stored\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: D2\"");
+    Do("key F6\nkey F6\nkey TAB\nexpect \"[Map]\"");
+    // The back sight, copied to the radial-shot station, is one point; the taken-back D2 is no longer in the job.
+    ExpectLegend(Screen(), {"BS", "P1", "D1"});
+    // Measured again, D2 is back.
+    Do("key TAB\nexpect \"[Target]\"\naim D2\nkey F1\nexpect \"Point D2 stored\"\nkey F6\nkey F6\nkey TAB");
+    ExpectLegend(Screen(), {"BS", "P1", "D1", "D2"});
+}
+
+} // namespace
+
+namespace {
+
+/// The blocks of a ZKT file, each a D line's fields followed by its F lines' fields.
+struct ZktBlockT {
+    std::vector<std::string> station;
+    std::vector<std::vector<std::string>> observations;
+};
+
+std::vector<ZktBlockT> ExportedBlocks(const std::filesystem::path& file) {
+    std::vector<ZktBlockT> blocks;
+    for (const ZktLineT& line : ReadZkt(ReadFileBytes(file.string()))) {
+        if (line.kind == "D") {
+            blocks.push_back({line.fields, {}});
+        } else if (line.kind == "F" && !blocks.empty()) {
+            blocks.back().observations.push_back(line.fields);
+        }
+    }
+    return blocks;
+}
+
+// A radial-shot station left with its back sight alone, every detail point taken back or none ever stored, holds no
+// radial shot the observer made: it is no station of the job and no block of the file. The radial shots entered again
+// make a station of their own, whose detail points are numbered on from the back sight.
+TEST_F(DravelField, RadialShotsLeftWithTheBackSightAloneLeaveNoStationAndNoBlock) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nset \"Point ID\" D1\nkey F1\nexpect \"Point D1 stored\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: "
+       "D1\"\nkey F4\nexpect \"Station and targets\"");
+    EXPECT_EQ(ReadJob().size(), 1U) << "the station alone";
+    // Entered again and left by Esc before any detail point: back at the count step, with nothing left behind.
+    EnterRadialShots(1);
+    Do("key ESC\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().size(), 1U) << "the station alone";
+    Do("choose Shots 2\nkey F1\nexpect \"== Survey\"\naim D2\nset \"Point ID\" D2\nkey F1\nexpect \"Point D2 "
+       "stored\"\nkey F4\nexpect \"Station and targets\"");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    const std::vector<MRV::ObservationT>& radial = job[1].observations;
+    ASSERT_EQ(radial.size(), 2U);
+    EXPECT_EQ(Utf8(radial[0].pointId), "BS");
+    EXPECT_EQ(radial[0].result.GetForsightNo(), MRV::BackSightNo);
+    EXPECT_EQ(Utf8(radial[1].pointId), "D2");
+    EXPECT_EQ(radial[1].result.GetForsightNo(), 2);
+    EXPECT_EQ(job[1].settings.GetSDSets(), 2);
+
+    Do("key F6\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    const std::vector<ZktBlockT> blocks = ExportedBlocks(DataFolder() / "internal" / "data" / "radial.ZKT");
+    ASSERT_EQ(blocks.size(), 2U) << "the station and one radial-shot station";
+    const ZktBlockT& shots = blocks[1];
+    ASSERT_EQ(shots.observations.size(), 2U);
+    EXPECT_EQ(shots.observations[0].at(0), "BS");
+    EXPECT_EQ(shots.observations[1].at(0), "D2");
+    EXPECT_EQ(shots.observations[1].at(3), "r9002");
+    EXPECT_LT(std::abs(SecondsApart(FromDms(shots.observations[1].at(4)), Azimuth(Scene.at("D2")))), 1.5);
+    EXPECT_NEAR(std::stod(shots.observations[1].at(6)), Slope(Scene.at("D2")), Millimetre);
 }
 
 } // namespace

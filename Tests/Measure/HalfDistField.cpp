@@ -16,13 +16,6 @@ namespace {
 using testing::ContainsRegex;
 using testing::Not;
 
-/// Radians of a ZKT angle "D.MMSS".
-double FromDms(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
-               std::stoi(text.substr(point + 3, 2)));
-}
-
 class HalfDistField : public FieldTest {
 protected:
     /// ST1 in class 1, oriented with 30° on BS, its first round of BS, P1 and P2 and both sets walked, at the set
@@ -58,7 +51,7 @@ protected:
     /// Leaves the run with Esc, keeping it, and the application, and exports the job: the F lines of the last station
     /// set-up, the run's.
     std::vector<ZktLineT> ExportRun() {
-        Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey SHIFT+F6\nanswer yes");
+        Do("key ESC\nanswer yes\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey SHIFT+F6\nanswer yes");
         Do("start 14058\nexpect \"Export to ZKT\"\nkey F1");
         std::vector<ZktLineT> run;
         for (const ZktLineT& line :
@@ -184,7 +177,7 @@ TEST_F(HalfDistField, TheRunsBackSightStandsOnTheStationsPrismAndGivesTheFileIts
 TEST_F(HalfDistField, EscFromAHalfSetRunKeepsItsRecordsAndTakesItsRowsFromTheChecks) {
     HalfSetRunStarted();
     Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
-    Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey F2");
+    Do("key ESC\nanswer yes\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"\nkey F2");
     // The run's observations stay in the job, but neither the back sight nor H1 is shown as a reading of the station.
     for (const char* point : {"1", "2"}) {
         Do(std::string("choose Point ") + point);

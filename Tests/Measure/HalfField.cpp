@@ -283,7 +283,7 @@ TEST_F(HalfField, LeavingTheDistanceStepRetiresOnlyARunThatWasStartedAndNotFinis
     CheckedStation();
     // A kept half-set run stays when the distance step is left afterwards.
     Do("key F5\nanswer yes\nkey F1\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
-    Do("key ESC\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"");
+    Do("key ESC\nanswer yes\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set checks\"");
     ASSERT_EQ(ReadJob().size(), 2U);
     EXPECT_EQ(ReadJob().back().observations.size(), 2U);
 }
@@ -302,7 +302,7 @@ TEST_F(HalfField, AnRLSetRunLeftUnfinishedIsGivenUp) {
     CheckedStation();
     Do("key F6\nanswer yes\nkey F1\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
     Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Distance shots\"");
-    EXPECT_TRUE(ReadJob().back().observations.empty());
+    EXPECT_EQ(ReadJob().size(), 1U) << "retired at once";
     Do("key ESC\nexpect \"Set checks\"");
     EXPECT_EQ(ReadJob().size(), 1U);
 }
@@ -408,18 +408,6 @@ TEST_F(HalfField, AVisitToTheMapSettingsResumesTheRunWhereItStood) {
     Do("key F6\nkey F6\nkey TAB\nkey SHIFT+F2\nkey F1\nkey F6\nexpect \"[Target]\"");
     EXPECT_EQ(Value("Point ID"), "H2");
     EXPECT_TRUE(Offers("SHIFT+F2"));
-}
-
-TEST_F(HalfField, EndingAnRLSetRunFromTheAimingErrorPageDeletesItAsTheQuitKeyDoes) {
-    CheckedStation();
-    StartRLRun();
-    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
-    ASSERT_EQ(ReadJob().back().observations.size(), 4U);
-    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6\nexpect \"End the observation "
-       "here?\"\nanswer yes");
-    const std::vector<StoredSetupT> job = ReadJob();
-    ASSERT_EQ(job.size(), 2U);
-    EXPECT_TRUE(job.back().observations.empty());
 }
 
 TEST_P(RLRunByMotor, ATargetMetInTheOtherFaceIsReadInTheFaceItsNumberStartsInThenInTheOther) {
@@ -545,6 +533,207 @@ TEST_F(HalfField, AnEmptyPointIdIsToldAndNothingOfItStays) {
     // Named, it is the run's first target after the back sight.
     Do("set \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
     ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}}, MRV::SetNumber::HalfSet);
+}
+
+} // namespace
+
+namespace {
+
+/// A run started from the set checks: F5 a half-set run, F6 an RL-set run.
+struct RunKindT {
+    const char* name;
+    const char* startKey;
+};
+
+class RunsOffTheRoad : public HalfField, public testing::WithParamInterface<RunKindT> {
+protected:
+    bool IsRL() const { return std::string(GetParam().startKey) == "key F6"; }
+    void StartRun(int shots) {
+        Do(std::string(GetParam().startKey) + "\nanswer yes\nchoose Shots " + std::to_string(shots) +
+           "\nkey F1\nexpect \"== Survey\"");
+    }
+};
+
+// A target that was never stored, then the previous one taken back and measured again: the next target is the run's
+// next number, and the run counts the targets it holds.
+TEST_P(RunsOffTheRoad, ATargetNeverStoredLeavesNoGapInTheNumbersAfterATakeBack) {
+    CheckedStation();
+    StartRun(2);
+    Do("aim P1\nset \"Point ID\" T1\nkey F1\nexpect \"Point T1 stored\"");
+    if (IsRL()) {
+        // No prism where T2 is aimed at: the aiming-error page, and back to the target without a reading.
+        Do("aim P2\nremove P2\nset \"Point ID\" T2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey ESC");
+        Do("target P2 990.000 2075.000 49.200");
+    } else {
+        // Two shots far apart on T2, measured again: nothing of it is stored.
+        Do("aim P2\nset \"Point ID\" T2\ninstrument distance-noise 100\ninstrument seed 7\nkey F1");
+        Do("expect \"Measure again?\"\nanswer yes\ninstrument distance-noise 0");
+    }
+    ASSERT_EQ(ReadJob().back().observations.size(), IsRL() ? 4U : 2U) << "T2 stored nothing";
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: T1\"\naim P1\nkey F1\nexpect \"Point T1 stored\"");
+    Do("aim P2\nset \"Point ID\" T2\nkey F1\nexpect \"Point T2 stored\"\nkey F4\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    if (IsRL()) {
+        ExpectRLRun(run, {{"T1", "P1", 1, 2}, {"T1", "P1", 2, 2}, {"T2", "P2", 2, 3}, {"T2", "P2", 1, 3}});
+    } else {
+        ExpectRun(run, {{"BS", "BS", 1, 1}, {"T1", "P1", 1, 2}, {"T2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+    }
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 3) << "the back sight, T1 and T2";
+}
+
+// The distance typed for a target stays on the page over every visit that leaves the run where it stood, and it is
+// the one stored.
+TEST_P(RunsOffTheRoad, ATypedDistanceSurvivesTheTabsTheMapSettingsAndTheOrientationPage) {
+    CheckedStation();
+    StartRun(1);
+    Do("aim P1\nset \"Point ID\" T1\nkey F1\nexpect \"Point T1 stored\"");
+    Do("aim P3\nset \"Point ID\" T3\nkey SHIFT+F3\nset Distance 80.000");
+    std::vector<std::string> visits = {
+        "key F6\nkey F6\nkey F6", "key F6\nkey F6\nkey TAB\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey F1\nkey F6"};
+    if (!IsRL()) {
+        visits.emplace_back("key F5\nexpect Orientation\nkey ESC");
+    }
+    for (const std::string& visit : visits) {
+        SCOPED_TRACE(visit);
+        Do(visit + "\nexpect \"[Target]\"");
+        EXPECT_EQ(Value("Distance"), "80.000");
+        EXPECT_EQ(Value("Point ID"), "T3");
+    }
+    Do("key F3\nexpect \"Point T3 stored\"");
+    const MRV::ObservationT typed = ReadJob().back().observations.back();
+    EXPECT_EQ(Utf8(typed.pointId), "T3");
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), 80.0, Millimetre);
+}
+
+// A run's class and counts are the run's alone: the next station page offers the observer's own distance sets.
+TEST_P(RunsOffTheRoad, NothingOfAOneShotRunReachesTheNextStation) {
+    CheckedStation();
+    StartRun(1);
+    Do("aim P1\nset \"Point ID\" T1\nkey F1\nexpect \"Point T1 stored\"\nkey F4\nanswer yes");
+    if (IsRL()) {
+        Do("expect \"Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    }
+    Do("expect \"Station ID\"");
+    EXPECT_EQ(Value("Distance sets"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunsOffTheRoad,
+                         testing::Values(RunKindT{"HalfSet", "key F5"}, RunKindT{"RLSet", "key F6"}),
+                         [](const testing::TestParamInfo<RunKindT>& info) { return info.param.name; });
+
+// A one-shot run keeps no first of two shots, whatever shots the target had before its record: one refused for an
+// empty point ID, or a distance alone by F2.
+TEST_F(HalfField, AOneShotRunStoresNoFirstOfTwoShots) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nchoose Shots 1\nkey F1\nexpect \"== Survey\"\naim P1");
+    Do("key F1\nexpect \"True == IsPointIdEmpty()\"\nanswer ok");
+    while (IsBoxOpen()) {
+        Do("answer ok");
+    }
+    Do("set \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"");
+    Do("aim P2\nkey F2\nkey F1\nexpect \"Point H2 stored\"");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRun(run, {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+    for (std::size_t k = 1; k < run.observations.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(run.observations[k].result.GetbSD1());
+        EXPECT_NEAR(run.observations[k].reading.GetSlopeDistance(), Slope(Scene.at(k == 1 ? "P1" : "P2")), Millimetre);
+    }
+}
+
+// Left before any target, a half-set run is given up at once: no set of the back sight alone stays in the job, and
+// the next run takes its number.
+TEST_F(HalfField, AHalfSetRunLeftBeforeAnyTargetIsRetired) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\nkey ESC\nanswer yes\nexpect \"Distance shots\"");
+    EXPECT_EQ(ReadJob().size(), 1U);
+    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 2U) << "the station's set-up and the run given up";
+    Do("key F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"\nkey F4\nanswer "
+       "yes");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 2U);
+    ExpectRun(job[1], {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}}, MRV::SetNumber::HalfSet);
+    for (const MRV::ObservationT& stored : job[1].observations) {
+        EXPECT_EQ(stored.result.GetHalfSetNo(), 1);
+    }
+}
+
+/// A way out of a half-set run, from its first page on, and where it leads.
+struct HalfSetEndT {
+    const char* name;
+    const char* keys;
+};
+
+class HalfSetRunWithoutATarget : public HalfField, public testing::WithParamInterface<HalfSetEndT> {};
+
+TEST_P(HalfSetRunWithoutATarget, IsNoStationOfTheJob) {
+    CheckedStation();
+    Do(std::string("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\n") + GetParam().keys);
+    EXPECT_EQ(ReadJob().size(), 1U);
+    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 2U) << "the station's set-up and the run given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HalfSetRunWithoutATarget,
+    testing::Values(HalfSetEndT{"Esc", "key ESC\nanswer yes\nexpect \"Distance shots\""},
+                    HalfSetEndT{"QuitKey", "key SHIFT+F6\nexpect \"End the observation here?\"\nanswer yes"},
+                    HalfSetEndT{"Finish", "key F4\nexpect \"The targets are measured. End here?\"\nanswer "
+                                          "yes\nexpect \"Station ID\""}),
+    [](const testing::TestParamInfo<HalfSetEndT>& info) { return info.param.name; });
+
+class RLRunEnded : public HalfField, public testing::WithParamInterface<const char*> {};
+
+// An RL-set run ended before its last pair is no station of the job, whichever key ends it.
+TEST_P(RLRunEnded, BeforeItsLastPairIsRetired) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    ASSERT_EQ(ReadJob().size(), 2U);
+    Do(std::string(GetParam()) + "\nexpect \"End the observation here?\"\nanswer yes");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 1U);
+    EXPECT_EQ(job[0].settings.GetMeasClass(), MRV::MeasureClassT::Class1);
+    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 2U) << "the station's set-up and the run given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RLRunEnded,
+    testing::Values("key SHIFT+F6", "aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        return info.index == 0 ? "QuitKey" : "FromTheAimingErrorPage";
+    });
+
+// With the motor, a target that awaits its other face is measured in it before another: a reading on another prism
+// under another identifier is refused and told, and never paired with the waiting face.
+TEST_F(HalfField, ATargetAwaitingAFaceIsMeasuredBeforeAnother) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\naim P2\nkey F1\nexpect \"Point R2 stored\"");
+    Do("key SHIFT+F2\nanswer yes\nexpect \"Point ID: R2\"");
+    Do("set \"Point ID\" R3\naim P3\nkey F1\nexpect \"R2 lacks a face.\"\nanswer ok\nexpect \"Point ID: R2\"");
+    EXPECT_EQ(ReadJob().back().observations.size(), 5U) << "nothing stored for R3";
+    Do("aim P2\nkey F1\nexpect \"Point R2 stored\"\nset \"Point ID\" R3\naim P3\nkey F1\nexpect \"Point R3 stored\"");
+    Do("key F4\nanswer yes\nexpect \"Set checks\"");
+    ExpectRLRun(ReadJob().back(), {{"R1", "P1", 1, 2},
+                                   {"R1", "P1", 2, 2},
+                                   {"R2", "P2", 2, 3},
+                                   {"R2", "P2", 1, 3},
+                                   {"R3", "P3", 1, 4},
+                                   {"R3", "P3", 2, 4}});
+}
+
+// Esc on the half-set run asks before it leaves, and SHIFT+F2 takes back the last target from the sight plot too.
+TEST_F(HalfField, AHalfSetRunAsksBeforeItIsLeftAndTakesBackFromTheSightPlot) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
+       "stored\"");
+    Do("key ESC\nexpect \"Unfinished observations are discarded. Leave?\"\nanswer no\nexpect \"== Survey\"");
+    Do("key F6\nkey F6\nexpect \"[Sight]\"");
+    ASSERT_TRUE(Offers("SHIFT+F2"));
+    Do("key SHIFT+F2\nexpect \"Delete the last observation?\"\nanswer yes");
+    EXPECT_EQ(ReadJob().back().observations.size(), 1U);
+    Do("key ESC\nexpect \"Unfinished observations are discarded. Leave?\"\nanswer yes\nexpect \"Distance shots\"");
 }
 
 } // namespace

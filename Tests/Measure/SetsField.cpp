@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -150,8 +151,8 @@ protected:
     }
 
     /// Reduced directions and zenith sums of every target in every set against the scene; faces in the set's order.
-    /// The circle reads 0 on the back sight in the face of the first round.
-    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets, int roundFace = 1) {
+    /// The circle reads 0 on the back sight in face I, whichever face the first round was taken in.
+    static void ExpectSetsAsTheSceneLies(const WalkT& walk, int sets) {
         const double shift = GEO::Pi / sets;
         for (int set = 1; set <= sets; ++set) {
             SCOPED_TRACE(set);
@@ -168,8 +169,7 @@ protected:
             }
             // The circle is turned between sets: the back sight reads the set's shift, within the collimation.
             const double backSightI = walk.latest.at({set, 1, 1}).reading.GetHz();
-            const double roundOffset = roundFace == 2 ? GEO::Pi : 0.0;
-            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift + roundOffset)), 2.5 * Collimation);
+            EXPECT_LT(std::abs(SecondsApart(backSightI, (set - 1) * shift)), 2.5 * Collimation);
             for (int k = 1; k <= TargetCount; ++k) {
                 const double zenithSum =
                     walk.latest.at({set, 1, k}).reading.GetV() + walk.latest.at({set, 2, k}).reading.GetV();
@@ -539,20 +539,6 @@ TEST_F(SetsField, ASecondStationOfZenithAnglesAloneIsToldItHasNoSetToWalk) {
 
 namespace {
 
-/// The coordinates that the job holds for a point as computed, if any.
-std::optional<SDI::PositionC> ComputedPosition(const StringC& id) {
-    std::optional<SDI::PositionC> found;
-    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-        ODM::DbTechnicalPointFilterListC filters;
-        filters.Add(ODM::DbTechPointIdFilterC{id});
-        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
-        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
-            found = points.GetRef()->GetCoordinates().GetPosition();
-        }
-    });
-    return found;
-}
-
 TEST_F(SetsField, InCoordinateModeTheFinishedStationStoresItsForeSightsWhereTheSceneHasThem) {
     std::ostringstream script;
     script << "station 1000.000 2000.000 51.550\njob coords\ninstrument collimation " << Collimation
@@ -586,16 +572,17 @@ expect "Point BS stored"
     Start(1, 1);
     WalkAll(1);
     Do("expect \"== Set checks\"\nkey F1\nexpect \"The station is finished.\"\nanswer ok");
+    const std::map<std::string, SDI::PositionC> points = ComputedPoints();
     for (int k = 1; k < TargetCount; ++k) {
         SCOPED_TRACE(Targets[k].id);
-        const std::optional<SDI::PositionC> computed = ComputedPosition(Targets[k].id);
-        ASSERT_TRUE(computed.has_value());
+        const auto computed = points.find(Targets[k].id);
+        ASSERT_NE(computed, points.end());
         // 3 mm at 100 m, in plan and height; the targets' height on the pole is 0.
         const SiteT& at = Targets[k].at;
         const double tolerance = 0.003 * std::hypot(at.x - Axis.x, at.y - Axis.y) / 100.0;
-        EXPECT_NEAR(computed->GetX(), at.x, tolerance);
-        EXPECT_NEAR(computed->GetY(), at.y, tolerance);
-        EXPECT_NEAR(computed->GetH(), at.h, tolerance);
+        EXPECT_NEAR(computed->second.GetX(), at.x, tolerance);
+        EXPECT_NEAR(computed->second.GetY(), at.y, tolerance);
+        EXPECT_NEAR(computed->second.GetH(), at.h, tolerance);
     }
 }
 
@@ -673,9 +660,9 @@ namespace {
 
 class ARoundInFaceII : public SetsField, public testing::WithParamInterface<int> {};
 
-// The first round taken in face II: the circle reads 0 on the back sight in face II, 180° in face I. The walk turns to
-// each target from the round's readings in the face it measures in, so automatic aiming finds every prism, and it
-// orients each set on that circle whichever method it walks by.
+// The first round taken in face II: the direction 0 is the back sight's in face I all the same, so the circle reads
+// 180° on it in face II. The walk turns to each target from the round's readings in the face it measures in, so
+// automatic aiming finds every prism, and it orients each set on that circle whichever method it walks by.
 TEST_P(ARoundInFaceII, IsWalkedOnTheCircleItWasTakenOn) {
     const int method = GetParam();
     SetUpStation(1, 1, 2);
@@ -684,7 +671,7 @@ TEST_P(ARoundInFaceII, IsWalkedOnTheCircleItWasTakenOn) {
     WalkAll(method);
     EXPECT_THAT(Screen(), testing::Not(HasSubstr("Automatic aiming found no prism.")));
     const WalkT walk = ReadWalk();
-    ExpectSetsAsTheSceneLies(walk, 2, 2);
+    ExpectSetsAsTheSceneLies(walk, 2);
     EXPECT_EQ(walk.walked.size(), static_cast<std::size_t>(2 * 2 * TargetCount));
     // Set 1 in face II takes the place of the round.
     ExpectFirstRoundMeasuredAgain(walk, 2);
@@ -924,5 +911,75 @@ TEST_F(SetsField, AStationOfZenithAnglesAloneWalksEachOfItsThreeVSets) {
     Do("expect \"== Set checks\"");
     EXPECT_THAT(Screen(), testing::ContainsRegex("V totals *: *60 *0 *OK"));
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(SetsField, AShotWithAimingOffAtAMissingPrismIsToldAsFailed) {
+    SetUpStation(1, 1);
+    Do("remove P2");
+    ToSettings();
+    Start(1, 1);
+    Do("expect \"Automatic aiming found no prism.\"\nkey F4\nexpect \"Point ID: P2\"");
+    const std::size_t stored = ReadWalk().walked.size();
+    Do("key F1\nexpect \"The measurement failed. Nothing was stored.\"\nanswer ok\nexpect \"Point ID: P2\"");
+    EXPECT_EQ(ReadWalk().walked.size(), stored);
+}
+
+/// Whether the observer stops the walk between its two sets and resumes it, before leaving it by Esc.
+class AWalkLeftByEsc : public GuidedSets, public testing::WithParamInterface<bool> {};
+
+// Each walk's kept readings carry a number of their own: a later walk that takes the same set again must not share
+// it, or the file would list that set twice in one section and no reader could tell which reading replaced which.
+TEST_P(AWalkLeftByEsc, KeepsItsFinishedSetUnderANumberNoLaterWalkTakes) {
+    const bool stopped = GetParam();
+    SetUpStation(1, 2);
+    ToSettings();
+    Start(1, 1);
+    WalkAll(1);
+    constexpr std::size_t SetSize = 2 * std::size(Targets);
+    ASSERT_EQ(ReadWalk().walked.size(), 2 * SetSize);
+
+    ToSettings();
+    Start(1, 2);
+    PressUntilBox();
+    Do("expect \"1 set(s) measured.\"");
+    if (stopped) {
+        Do("answer no\nexpect \"Measure sets\"");
+        Start(1, 2);
+    } else {
+        Do("answer yes");
+    }
+    // Set 2's back sight, then Esc: set 2 of this walk is discarded, its set 1 kept.
+    Press(1);
+    Do("key ESC\nexpect \"Unfinished observations are discarded.\"\nanswer yes\nexpect \"Measure sets\"");
+    ASSERT_EQ(ReadWalk().walked.size(), 3 * SetSize);
+
+    Start(2, 1);
+    EXPECT_THAT(WalkOn(1), HasSubstr("The set is measured."));
+    Do("answer ok");
+    const std::vector<MRV::ObservationT> walked = ReadWalk().walked;
+    ASSERT_EQ(walked.size(), 4 * SetSize);
+    const auto numbers = [&](std::size_t from) {
+        std::set<short> seen;
+        for (std::size_t k = from; k < from + SetSize; ++k) {
+            EXPECT_EQ(walked[k].result.GetSetsNumber(), 1);
+            EXPECT_EQ(walked[k].result.GetMeasStatus(), MRV::MeasureStatusT::Remeasured);
+            seen.insert(walked[k].result.GetRemeasNo());
+        }
+        return seen;
+    };
+    const std::set<short> left = numbers(2 * SetSize);
+    const std::set<short> later = numbers(3 * SetSize);
+    ASSERT_EQ(left.size(), 1U);
+    ASSERT_EQ(later.size(), 1U);
+    EXPECT_NE(*left.begin(), 0);
+    EXPECT_GT(*later.begin(), *left.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AWalkLeftByEsc, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "AfterAStop" : "Straight";
+});
 
 } // namespace

@@ -48,8 +48,9 @@ protected:
     }
 
     /// From the orientation page: the back sight K2 stored, P1 stored as the first round's target, every set walked
-    /// by the instrument, and the station finished on the set checks.
-    void ObserveAndFinish() {
+    /// by the instrument, and the station finished on the set checks. Each question whether a point of the job is to
+    /// be replaced is answered yes and kept in `replaced`.
+    void ObserveAndFinish(std::vector<std::string>* replaced = nullptr) {
         Do(R"(aim K2
 set "Point ID" K2
 key F4
@@ -74,25 +75,16 @@ answer ok)");
             Do("answer yes");
         }
         Do("answer ok\nexpect \"== Set checks\"\nkey F1");
+        for (int point = 0; point < 4 && Screen().find("Replace it?") != std::string::npos; ++point) {
+            const std::string screen = Screen();
+            const std::size_t line = screen.find("-- question: ");
+            if (replaced != nullptr && line != std::string::npos) {
+                replaced->push_back(screen.substr(line, screen.find('\n', line) - line));
+            }
+            Do("answer yes");
+        }
         ASSERT_THAT(Screen(), HasSubstr("The station is finished."));
         Do("answer ok");
-    }
-
-    /// The points that the job holds with computed coordinates.
-    std::map<std::string, SDI::PositionC> ComputedPoints() {
-        std::map<std::string, SDI::PositionC> computed;
-        Call([&] {
-            MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
-                ODM::DbTechnicalPointFilterListC filters;
-                filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
-                for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
-                    const ODM::DbTechnicalPointRefC point = points.GetRef();
-                    computed.insert_or_assign(point->GetPoint()->GetId().ToUtf8(),
-                                              point->GetCoordinates().GetPosition());
-                }
-            });
-        });
-        return computed;
     }
 };
 
@@ -157,6 +149,55 @@ key F1)");
     const MRV::ObservationT& p1 = stations[0].observations[1];
     EXPECT_EQ(p1.pointId.ToUtf8(), "P1");
     EXPECT_LT(std::abs(SecondsApart(p1.reading.GetHz(), std::atan2(P1.y - Axis.y, P1.x - Axis.x))), 1.0);
+}
+
+// The station set up again on the same back sight, after P1 was moved 5 cm north: the observer is asked once whether
+// P1 takes its new place, and on yes the job holds it there, not where the older set-up saw it.
+TEST_F(CoordinatesField, APointObservedAgainFromTheSameSetUpKeepsItsNewestCoordinates) {
+    PlaceTheSite(true);
+    Do(FromControlPoints + "set \"Station ID\" ST1\nset \"Instrument height\" 1.550\nkey F1\nexpect Orientation");
+    std::vector<std::string> replaced;
+    ObserveAndFinish(&replaced);
+    EXPECT_TRUE(replaced.empty());
+
+    constexpr SiteT Moved = {P1.x + 0.050, P1.y, P1.h};
+    Do(Place("target", "P1", Moved) + R"(expect "== Station"
+set "Station ID" ST1
+set "Instrument height" 1.550
+key F1
+answer yes
+expect Orientation
+set "Point ID" K2
+expect "Direction: 45°00'00")");
+    ObserveAndFinish(&replaced);
+    EXPECT_THAT(replaced, testing::ElementsAre(HasSubstr("P1 is already in the job")));
+
+    const std::map<std::string, SDI::PositionC> computed = ComputedPoints();
+    ASSERT_EQ(computed.count("P1"), 1U);
+    EXPECT_NEAR(computed.at("P1").GetX(), Moved.x, Closure);
+    EXPECT_NEAR(computed.at("P1").GetY(), Moved.y, Closure);
+    EXPECT_NEAR(computed.at("P1").GetH(), Moved.h, Closure);
+}
+
+// From a station that is no control point the observer gives the direction; until he does, the page shows the 0 that
+// the circle takes on F4, and a back sight stored then reads 0.
+TEST_F(CoordinatesField, AStationThatIsNoControlPointShowsTheDirectionTheCircleTakes) {
+    PlaceTheSite(true);
+    Do(FromControlPoints + R"(set "Station ID" ST9
+set "Instrument height" 1.550
+key F1
+answer ok
+expect Orientation)");
+    EXPECT_EQ(Value("Direction"), "0°00'00\"");
+    // The back sight is a control point, but the station is none: still no azimuth between them.
+    Do("aim K2\nset \"Point ID\" K2");
+    EXPECT_EQ(Value("Direction"), "0°00'00\"");
+    Do("key F4\nkey F1\nexpect \"Point K2 stored\"");
+    std::vector<StoredSetupT> stations;
+    Call([&] { stations = ReadJob(); });
+    ASSERT_EQ(stations.size(), 1U);
+    ASSERT_EQ(stations[0].observations.size(), 1U);
+    EXPECT_LT(std::abs(SecondsApart(stations[0].observations[0].reading.GetHz(), 0.0)), 1.0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "MRV_Application.h"
 #include "MRV_JobRecords.h"
 #include "MRV_Screens.h"
+#include "ZktReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,25 +170,39 @@ key ESC)");
     EXPECT_EQ(ReadStoredJob(MRV::ApplicationType::Setup).size(), 2U);
 }
 
-TEST_F(SetupField, ADistanceMeasuredOnAnotherPointingIsNotKeptAsTheFirstShot) {
-    Do(RadialSite + ToRadialShots +
-       R"(
+TEST_F(SetupField, ADistanceTakenAtOnePrismIsNotStoredWithTheAnglesOfAnother) {
+    // Measured at P1 (50 m east), the telescope then turned to P2 (60 m south): no distance waits there.
+    Do(RadialSite + ToRadialShots + R"(
 aim P1
+set "Point ID" P1
 key F2
+expect "Slope distance: 50.000"
 aim P2
-set "Point ID" P2
+key F3
+expect "Measure a distance first."
+answer ok)");
+    EXPECT_THAT(Screen(), Not(HasSubstr("Point P1 stored")));
+    std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].observations.size(), 1U) << "the back sight alone";
+    // Measured where it points, it is stored with the distance and the angles of that one pointing, both shots kept.
+    Do(R"(set "Point ID" P2
+key F2
 key F3
 expect "Point P2 stored"
 key F4
 answer yes)");
-    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    stations = ReadStoredJob();
     ASSERT_EQ(stations.size(), 1U);
     ASSERT_EQ(stations[0].observations.size(), 2U);
     const MRV::ObservationT& p2 = stations[0].observations[1];
     EXPECT_EQ(Utf8(p2.pointId), "P2");
-    EXPECT_FALSE(p2.result.GetbSD1());
-    EXPECT_NE(p2.result.GetdSD1(), 50.0);
+    EXPECT_EQ(p2.result.GetForsightNo(), 2);
     EXPECT_LT(std::abs(SecondsApart(p2.reading.GetHz(), GEO::Pi)), 1.0);
+    EXPECT_NEAR(p2.reading.GetSlopeDistance(), 60.0, Millimetre);
+    EXPECT_TRUE(p2.result.GetbSD1());
+    EXPECT_NEAR(p2.result.GetdSD1(), 60.0, Millimetre);
+    EXPECT_EQ(stations[0].settings.GetForsightPtNum(), 2);
 }
 
 TEST_F(SetupField, ASecondStartFindsItsConfigurationAndProposesTheLastPointAsStation) {
@@ -384,15 +399,15 @@ TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
         ASSERT_TRUE(HOST::Screen::StartApplication(std::move(started)));
     });
     const double backSight = Dms(123, 45, 6);
-    const auto hostSetup = [&](int type, bool observed) {
+    const auto hostSetup = [&](int type, bool observed, bool inFaceII = false) {
         Call([&] {
             MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
                 const ODM::DbApplicationRefC setup =
                     database.AddApplication(L"Setup", ODM::ApplicationKindT::Survey, type);
                 if (observed) {
                     SDI::QVRMeasDataC reading;
-                    reading.SetHz(backSight);
-                    reading.SetV(Dms(90));
+                    reading.SetHz(inFaceII ? backSight + GEO::Pi : backSight);
+                    reading.SetV(inFaceII ? Dms(270) : Dms(90));
                     const ODM::DbQVRMeasurementRefC measurement =
                         database.AddMeasurement(setup, L"BS", reading, {}, GUI::GetCurrentDateTime());
                     measurement->GetTechnicalPoint()->SetCoordinateClass(SDI::CoordinateClassT::MeasuredInSetup);
@@ -423,6 +438,11 @@ TEST_F(SetupField, TheOrientationTakesTheBackSightOfTheFieldSoftwaresOwnSetUp) {
     Do("key ESC\nexpect \"== Station\"\nkey F1\nexpect Orientation");
     EXPECT_THAT(TakeAssertions(), testing::ElementsAre(testing::AllOf(HasSubstr("false"), HasSubstr("MRV_SetHz"))));
     EXPECT_NEAR(orientation(), backSight, 1e-12);
+
+    // A newer one whose back sight was read in face II: the orientation is the direction as face I reads it.
+    hostSetup(10072, true, true);
+    Do("key ESC\nexpect \"== Station\"\nkey F1\nexpect Orientation");
+    EXPECT_NEAR(orientation(), backSight, 1e-9);
 }
 
 TEST_F(SetupField, AWiderNumberStartsTheSeriesThatTheRadialShotsPropose) {
@@ -529,6 +549,27 @@ expect "== Station")");
     EXPECT_THAT(Screen(), Not(HasSubstr("Set-up steps")));
 }
 
+// SHIFT+F6 quits a set-up step: it asks, stays on no, and on yes leaves the step as Esc does, with nothing stored.
+// Where it would do nothing, on the orientation, it is not offered.
+TEST_F(SetupField, QuitOnASetUpStepAsksAndLeavesItAsEscDoes) {
+    Do("start 17387\nkey ESC\nset Class yes\nkey F1\nexpect \"== Class\"");
+    const std::string configured = Value("Class");
+    Do("choose Class 5\nkey SHIFT+F6");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer no\nexpect \"== Class\"\nkey SHIFT+F6\nanswer yes\nexpect \"Set-up steps\"");
+    // The class chosen before Quit was not stored.
+    Do("key F1\nexpect \"== Class\"");
+    EXPECT_EQ(Value("Class"), configured);
+
+    // The atmosphere as a step goes back to the steps before it, here the page of steps.
+    Do("key ESC\nexpect \"Set-up steps\"\nset Class no\nset Atmosphere yes\nkey F1\nexpect Atmosphere\nkey SHIFT+F6");
+    ASSERT_TRUE(IsBoxOpen());
+    Do("answer yes\nexpect \"Set-up steps\"");
+
+    Do("set Atmosphere no\nset Station yes\nkey F1\nset \"Station ID\" Q1\nkey F1\nexpect Orientation");
+    EXPECT_FALSE(Offers("SHIFT+F6"));
+}
+
 TEST_F(SetupField, TheAtmosphereOpenedByItsKeyReturnsToTheStationPageAndItsAirReachesTheRecords) {
     Do(R"(station 0 0 1.5
 target BS 100 0 1.5
@@ -601,6 +642,79 @@ TEST_F(SetupField, EachClassStoresItsOwnSetCountsAndTolerances) {
         EXPECT_NEAR(seconds(settings.GetVKakusaTol()), c.vertical, 1e-6);
         EXPECT_NEAR(settings.GetSdHalfSetTol(), 0.02, 1e-12);
     }
+}
+
+// One distance set, or one shot a target for class 9, chosen on the class page after the station page was first
+// shown: the station page then shows it, and the station is observed, stored and exported with it.
+TEST_F(SetupField, OneDistanceSetOrOneShotChosenOnTheClassPageIsWhatTheStationIsStoredAndExportedWith) {
+    const struct {
+        int classItem;
+        const char* countLine;
+        MRV::MeasureClassT stored;
+    } cases[] = {
+        {5, "Distance sets", MRV::MeasureClassT::OneSet},    {6, "Distance sets", MRV::MeasureClassT::TwoSets},
+        {7, "Distance sets", MRV::MeasureClassT::ThreeSets}, {8, "Distance sets", MRV::MeasureClassT::RLSet},
+        {9, "Shots", MRV::MeasureClassT::HalfSet},
+    };
+    Do("station 0 0 1.5\ntarget BS 100 0 1.5");
+    int station = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classItem);
+        Do(StringC::Format(L"start 17387\nexpect \"== Station\"\nkey ESC\nset Class yes\nkey F1\nchoose Class %d\n"
+                           L"choose \"%s\" 1\nkey F1\nexpect \"== Station\"",
+                           c.classItem, StringC(c.countLine))
+               .ToUtf8());
+        EXPECT_EQ(Value("Distance sets"), "1");
+        Do(StringC::Format(L"set \"Station ID\" S%d\nkey F1\nexpect Orientation\naim BS\nset \"Point ID\" BS\nkey F4\n"
+                           L"key F1\nexpect \"Point BS stored\"\nkey F4\nanswer yes",
+                           ++station)
+               .ToUtf8());
+    }
+
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].classItem);
+        const MRV::DbMRVApplSettingAccessorC& settings = stations[i].settings;
+        EXPECT_EQ(settings.GetMeasClass(), cases[i].stored);
+        EXPECT_EQ(settings.GetSDSets(), 1);
+        EXPECT_EQ(settings.GetShotsNumber(), 1);
+        // The back sight was measured with one shot: no first shot is kept beside its distance.
+        ASSERT_EQ(stations[i].observations.size(), 1U);
+        EXPECT_FALSE(stations[i].observations[0].result.GetbSD1());
+    }
+
+    // Exported, each station's D line counts one shot a target for its one target, the back sight.
+    Do("start 14058\nexpect \"Export to ZKT\"\nkey F1");
+    std::vector<std::vector<std::string>> dLines;
+    for (const ZktLineT& line : ReadZkt(ReadFileBytes((DataFolder() / "internal" / "data" / "default.ZKT").string()))) {
+        if (line.kind == "D") {
+            dLines.push_back(line.fields);
+        }
+    }
+    ASSERT_EQ(dLines.size(), std::size(cases));
+    for (std::size_t i = 0; i < dLines.size(); ++i) {
+        ASSERT_GE(dLines[i].size(), 5U);
+        EXPECT_EQ(dLines[i][0], "S" + std::to_string(i + 1));
+        EXPECT_EQ(dLines[i][4], "9911001") << dLines[i][0];
+    }
+}
+
+// An instrument without the motor is pointed by hand: its stations are stored with the type they are measured with.
+TEST_F(SetupField, WithoutTheMotorTheFirstStationIsStoredAsMeasuredByHand) {
+    Do(R"(instrument motor no
+start 17387
+key ESC
+set Class yes
+key F1
+expect "Type: Hand"
+key F1
+set "Station ID" H1
+key F1
+expect Orientation)");
+    const std::vector<StoredSetupT> stations = ReadStoredJob();
+    ASSERT_EQ(stations.size(), 1U);
+    EXPECT_EQ(stations[0].settings.GetMeasType(), MRV::MeasureTypeT::Manual);
 }
 
 TEST_F(SetupField, TheLastSettingsKeepEachValueApartFromTheLabelBesideIt) {

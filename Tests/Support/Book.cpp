@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+double FromDms(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return Dms(std::stoi(text.substr(0, point)), std::stoi(text.substr(point + 1, 2)),
+               std::stoi(text.substr(point + 3, 2)));
+}
+
 double SecondsApart(double a, double b) { return std::remainder(a - b, GEO::FullCircle) / GEO::ArcSecond; }
 
 std::vector<StoredSetupT> ReadJob(int type) {
@@ -30,6 +36,19 @@ std::vector<StoredSetupT> ReadJob(int type) {
     }
     transaction.End();
     return setups;
+}
+
+std::map<std::string, SDI::PositionC> ComputedPoints() {
+    std::map<std::string, SDI::PositionC> computed;
+    MRV::InJob(MRV::OnDbError::Tell, [&](ODM::DbDatabaseC& database) {
+        ODM::DbTechnicalPointFilterListC filters;
+        filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
+        for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
+            const ODM::DbTechnicalPointRefC point = points.GetRef();
+            computed.insert_or_assign(point->GetPoint()->GetId().ToUtf8(), point->GetCoordinates().GetPosition());
+        }
+    });
+    return computed;
 }
 
 void PrintTo(const StringC& text, std::ostream* stream) { *stream << '"' << text.ToUtf8() << '"'; }

@@ -233,6 +233,26 @@ TEST_F(ViewPagesTest, TheViewsLeadFromTheTargetsToTheRawAndAveragedReadingsAndBa
     EXPECT_THAT(Screen(), HasSubstr(Text(MRV::Text::MeasuredDataTitle)));
 }
 
+TEST_F(ViewPagesTest, TheRawDistancesShowTheSecondShotWholeWhereItsMetresDiffer) {
+    // Each target's two shots in face I; the second stands whole unless only its millimetres differ.
+    StoreStation(L"ST1", 3,
+                 {{L"P1", 1, 1, 1, Dms(0, 0, 0), Dms(90, 0, 0), 60.002, 59.999},
+                  {L"P2", 2, 1, 1, Dms(40, 0, 0), Dms(90, 0, 0), 99.999, 100.001},
+                  {L"P3", 3, 1, 1, Dms(80, 0, 0), Dms(90, 0, 0), 123.456, 123.457}});
+    Start();
+    Press(Key::F1);
+    Press(Key::F3);
+    for (int tab = 0; tab < 2; ++tab) {
+        ASSERT_FALSE(HOST::Screen::NextTab());
+        HOST::Screen::AfterEvent();
+    }
+    const std::string screen = Screen();
+    EXPECT_THAT(screen, HasSubstr(Text(MRV::Text::RawDistanceTitle)));
+    EXPECT_THAT(screen, HasSubstr(MRV::FormatOutput(L"P1", L":     60.002 59.999 m").ToUtf8()));
+    EXPECT_THAT(screen, HasSubstr(MRV::FormatOutput(L"P2", L":    99.999 100.001 m").ToUtf8()));
+    EXPECT_THAT(screen, HasSubstr(MRV::FormatOutput(L"P3", L":      123.456 .457 m").ToUtf8()));
+}
+
 TEST_F(ViewPagesTest, TheBackSightListTakesUpToFiveForeSights) {
     UTL::RefPtrC<MRV::ConfigModelC> config(new MRV::ConfigModelC);
     UTL::RefPtrC<MRV::SetsModelC> model(new MRV::SetsModelC(config.Get()));

@@ -47,10 +47,15 @@ struct TargetT {
     SDI::PositionC position;
 };
 
-/// A point stored from the present station, for the map.
+/// An observation stored from the present station, for the map.
 struct StoredPointT {
     StringC id;
     SDI::PositionC position;
+    /// Whether the observation had a distance; without one the position is the station's.
+    bool ranged = false;
+    /// Where it is stored: the job and the measurement's row, by which the map asks whether the job still holds it.
+    StringC job;
+    std::int64_t measurement = 0;
 };
 
 class InstrumentC {

@@ -1,11 +1,13 @@
 #include "GEO_Angles.h"
 #include "HFX_Controls.h"
+#include "HFX_Jobs.h"
 #include "HFX_Texts.h"
 #include "Instrument/Instrument.h"
 #include "MPX_MapView.h"
 #include "MSR_Instrument.h"
 #include "RMZ_Measurement.h"
 #include "RMZ_SurveyModel.h"
+#include "Store/Job.h"
 #include "UTL_Diagnostics.h"
 
 #include <algorithm>
@@ -316,6 +318,54 @@ wchar_t MarkOf(std::size_t n) {
     return n < marks.size() ? marks[n] : L'*';
 }
 
+/// A point on the map: where it stands, and whether an observation with a distance put it there.
+struct PointT {
+    StringC id;
+    SDI::PositionC position;
+    bool ranged = false;
+};
+
+/// The points observed from the present station that the current job still holds, in the order they were first
+/// stored. A point is its identifier, as in the job: the faces and sets of a target, and a station's copy of its back
+/// sight, are one point, which stands where its latest observation with a distance puts it. A job that cannot be read
+/// shows none.
+std::vector<PointT> HeldPoints(const HOST::Instrument::InstrumentC& instrument) {
+    std::vector<PointT> points;
+    try {
+        HFX::JobDatabaseC job;
+        ODM::DbDatabaseC* database = job.Open();
+        if (database == nullptr) {
+            return points;
+        }
+        HOST::Store::JobC& held = HOST::Store::JobOf(*database);
+        const auto holds = [&held](const HOST::Instrument::StoredPointT& stored) {
+            if (stored.job != held.GetName()) {
+                return false;
+            }
+            try {
+                return held.MakeRef<ODM::DbQVRMeasurementC>(stored.measurement)->GetPointId() == stored.id;
+            } catch (const ODM::DbErrorC&) {
+                return false; // deleted, or rolled back
+            }
+        };
+        for (const HOST::Instrument::StoredPointT& stored : instrument.stored) {
+            if (!holds(stored)) {
+                continue;
+            }
+            const auto same = std::ranges::find_if(points, [&](const PointT& point) { return point.id == stored.id; });
+            if (same == points.end()) {
+                points.push_back({stored.id, stored.position, stored.ranged});
+            } else if (stored.ranged || !same->ranged) {
+                same->position = stored.position;
+                same->ranged = stored.ranged;
+            }
+        }
+    } catch (const ODM::DbErrorC&) {
+        points.clear();
+    }
+    return points;
+}
+
 } // namespace
 
 void GeospatialViewDialogC::SetMode(ViewModeT mode) {
@@ -339,9 +389,10 @@ void GeospatialViewDialogC::OnDialogUpdate() {
         double ahead; ///< metres towards the top of the plot
         double right;
     };
+    const std::vector<PointT> points = HeldPoints(instrument);
     std::vector<PlacedT> placed;
     double scale = 0.0; // metres per row
-    for (const HOST::Instrument::StoredPointT& point : instrument.stored) {
+    for (const PointT& point : points) {
         const double north = point.position.GetX() - instrument.station.GetX();
         const double east = point.position.GetY() - instrument.station.GetY();
         const PlacedT p{north * std::cos(up) + east * std::sin(up), -north * std::sin(up) + east * std::cos(up)};
@@ -374,8 +425,8 @@ void GeospatialViewDialogC::OnDialogUpdate() {
         return;
     }
     addText(StringC::Format(StringC(HFX::HostText::MapStation), StringC(std::wstring(1, StationMark))));
-    for (std::size_t i = 0; i < instrument.stored.size(); ++i) {
-        const HOST::Instrument::StoredPointT& point = instrument.stored[i];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PointT& point = points[i];
         const double level = std::hypot(point.position.GetX() - instrument.station.GetX(),
                                         point.position.GetY() - instrument.station.GetY());
         addText(StringC::Format(L"%s %s %.3f m", StringC(std::wstring(1, MarkOf(i))), point.id, level));

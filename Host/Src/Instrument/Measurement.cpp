@@ -8,6 +8,7 @@
 #include "HFX_Jobs.h"
 #include "Instrument/Instrument.h"
 #include "RMZ_Measurement.h"
+#include "Store/Job.h"
 #include "UTL_Diagnostics.h"
 
 #include <algorithm>
@@ -553,6 +554,7 @@ bool RecordWriterC::Write() {
     if (!Verify(m_model != nullptr, "m_model != nullptr")) {
         return false;
     }
+    HOST::Instrument::StoredPointT point;
     try {
         HFX::JobDatabaseC job;
         ODM::DbDatabaseC* database = job.Open();
@@ -567,13 +569,19 @@ bool RecordWriterC::Write() {
         transaction.End();
         // Only once it is lasting: an observation whose commit failed was rolled back and names nothing.
         m_stored = stored;
+        const HOST::Store::JobC& held = HOST::Store::JobOf(*database);
+        point.job = held.GetName();
+        point.measurement = held.IdOf(stored);
     } catch (const ODM::DbErrorC& error) {
         HFX::ShowMessage(GUI::MessageTypeT::Notice, GUI::MessageNumber::DbError, HFX::DbErrorTextC(error));
         return false;
     }
     InstrumentC& instrument = InstrumentC::Get();
     const StringC& id = m_model->GetPointId();
-    instrument.stored.push_back({id, m_model->GetPosition()});
+    point.id = id;
+    point.position = m_model->GetPosition();
+    point.ranged = m_model->GetMeasData().Has(SDI::QVRMeasDataC::DistanceValid);
+    instrument.stored.push_back(point);
     SDI::OrientationC& orientation = instrument.orientation;
     if (orientation.GetForeSightName().IsEmpty() && id != orientation.GetBackSightName()) {
         orientation.SetForeSightName(id);

@@ -189,6 +189,9 @@ void DravelSurveyControllerC::OnClose(int exitCode) {
         if (m_stationEntered) {
             StoreEndTime();
             StoreForsightPtNum();
+            if (model->DravelPoints.empty()) {
+                RetireStation();
+            }
         }
         model->SetDbApplicationRef(model->GetLastDbApplicationRef());
         model->SetDravelFlag(false);
@@ -205,6 +208,17 @@ void DravelSurveyControllerC::OnClose(int exitCode) {
     m_LastMeasurement = ODM::DbQVRMeasurementRefC();
     Close(exitCode);
     GUI::ControllerC::OnClose(exitCode);
+}
+
+bool DravelSurveyControllerC::RetireStation() {
+    SetsModelC* model = GetSetsModel();
+    // Its observations go first: while the job refuses, the station stays as it is, to be gone on with next time.
+    if (!model->DelAllDravelMeasuerment()) {
+        return false;
+    }
+    // Without its back sight it is no station to go on with: the next entry makes one afresh.
+    model->SetNewDravelFlag(true);
+    return model->DeleteApplication();
 }
 
 void DravelSurveyControllerC::Finish() { CloseController(Exit::Radial); }
@@ -301,6 +315,9 @@ bool DravelSurveyControllerC::SaveMeasurement() {
     }
     MSR::MeasDataC reading = FetchReading();
     const bool typed = model->GetManualDistFlag();
+    if (!typed && !HasOwnDistance(reading)) {
+        return false;
+    }
     if (typed) {
         // A typed distance is horizontal: the shot is stored as level.
         reading.SetV(RMZ::GetCurrentFace() == FaceT::FaceI ? GEO::Pi / 2.0 : 3.0 * GEO::Pi / 2.0);

@@ -15,8 +15,9 @@ namespace MRV {
 ///
 /// Ends with Exit::Radial (F4: back to the hub), Exit::Backward (Esc: back to the hub, or to the count step while no
 /// detail point is stored), and Exit::End or Exit::EndConfirmed to end the application. Leaving writes the radial-shot
-/// station's end time and point count and makes the station current again. When the station's back sight is not in the
-/// job, the observer is told and it leaves at once.
+/// station's end time and point count and makes the station current again; a radial-shot station left without a
+/// detail point is given up. When the station's back sight is not in the job, the observer is told and it leaves at
+/// once.
 class DravelSurveyControllerC : public ShotSurveyControllerC {
 public:
     DravelSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);
@@ -29,6 +30,8 @@ public:
     void OnF2Pressed() override;
     void OnF3Pressed() override;
 
+    /// Stores the detail point with the distance measured on this pointing, or the typed one; with neither, the
+    /// observer is told to measure a distance first and nothing is stored.
     bool SaveMeasurement() override;
     /// Keeps the first of a point's two distance shots in FirstDistance.
     bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override;
@@ -65,6 +68,10 @@ private:
     /// The radial-shot station's settings record: the station as configured, in one Hz and one V set, with
     /// DravelDistNum distance shots.
     void WriteStationSettings();
+    /// Gives up the radial-shot station, left with its back sight alone: a copy of the station's, and no radial shot
+    /// the observer made. Its observations go, it is no longer a station of the job, and the next entry makes a new
+    /// one. False when the job refused; the observer has been told.
+    bool RetireStation();
     /// Deletes the stored observation of the last detail point, if any. False after a database error, which the
     /// observer has been told of.
     bool DeleteStoredMeasurement();

@@ -60,6 +60,10 @@ void HalfDistControllerC::Init(SetsModelC* model) {
 
 HalfDistControllerC::~HalfDistControllerC() {
     m_HalfDistPage = nullptr;
+    RestoreObserverSettings();
+}
+
+void HalfDistControllerC::RestoreObserverSettings() {
     SetsModelC* model = dynamic_cast<SetsModelC*>(GetModel());
     if (m_observers && model != nullptr) {
         model->SetMeasClass(m_observers->measureClass);
@@ -67,6 +71,7 @@ HalfDistControllerC::~HalfDistControllerC() {
         model->SetnVSets(m_observers->vSets);
         model->SetnSDSets(m_observers->sdSets);
     }
+    m_observers.reset();
 }
 
 SetsModelC* HalfDistControllerC::GetSetsModel() const {
@@ -82,6 +87,8 @@ void HalfDistControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
     if (exitCode == Exit::Backward && model != nullptr) {
         model->DeleteLastRLHalfSetApplication();
+        // Back at the station's own set checks.
+        RestoreObserverSettings();
     }
     Close(exitCode);
     GUI::ControllerC::OnClose(exitCode);

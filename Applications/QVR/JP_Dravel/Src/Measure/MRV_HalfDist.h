@@ -53,6 +53,10 @@ public:
     void OnMeasurementDone(bool error) override;
     void OnTick() override {}
 
+    /// A run's class and counts stand in for the observer's only while it is open: they are his again, from the next
+    /// run's start or the next station on.
+    void RestoreObserverSettings();
+
 private:
     /// The configuration that a run stands in for.
     struct ObserverSettingsT {
@@ -77,8 +81,8 @@ private:
     void WriteSettingsRecord();
     /// The circle reads the orientation angle on the back sight, where the telescope points.
     void Orient();
-    /// Orients the station on the back sight: its direction is `hz` (radians), taken with `reading`; the run then goes
-    /// on from that direction and the back sight's zenith angle as face I reads it.
+    /// Orients the station on the back sight: its face-I direction is `hz` (radians), taken with `reading`; the run
+    /// then goes on from that direction and the back sight's zenith angle as face I reads it.
     void SetOrientation(double hz, const MSR::MeasDataC& reading);
 
     HalfDistDialogC* m_HalfDistPage = nullptr;

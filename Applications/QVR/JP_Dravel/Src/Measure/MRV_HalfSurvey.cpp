@@ -164,22 +164,17 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
     m_WaitingForStart = false;
     if (model != nullptr) {
         const bool rlRun = IsRLRun();
-        if (exitCode == Exit::Backward && rlRun) {
-            // An RL set left unfinished is given up, back sight and all, and the run's number with it. What the job
-            // refuses to delete stays the run's, under its number, and the observer has been told.
-            const short run = model->GetRLSetNo();
-            if (model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet)) {
-                model->SetRLSetNo(static_cast<short>(run - 1));
-                model->DeleteVecSetsData(SetNumber::First);
-            }
+        if (exitCode == Exit::Backward && (rlRun || m_stored.empty())) {
+            // An RL set left unfinished is given up, and so is a half-set run left before any target: the back sight
+            // alone is no run the observer made. What the job refuses to delete stays the run's, under its number,
+            // and the observer has been told.
+            RetireRun();
         } else {
             // Kept without the finishing key: the run's targets are counted all the same, or the views pass it over.
             // The ways that end the application have done what they keep before they close.
             if (exitCode == Exit::Backward) {
                 StoreForsightPtNum();
-                if (!rlRun) {
-                    StoreEndTime();
-                }
+                StoreEndTime();
             }
             // The run is finished or kept: leaving the distance step no longer gives it up.
             model->SetCreateAppDbFlag(false);
@@ -218,13 +213,16 @@ void HalfSurveyControllerC::Finish() {
     } else if (Ask(Text::HalfSetEnds) != GUI::Answer::Yes) {
         return;
     }
-    StoreForsightPtNum();
-    m_NewPointPending = false;
     if (IsRLRun()) {
+        StoreForsightPtNum();
+        m_NewPointPending = false;
         CloseController(Exit::Forward);
         return;
     }
-    StoreEndTime();
+    if (!KeepOrRetireHalfSetRun()) {
+        return;
+    }
+    m_NewPointPending = false;
     CloseController(Exit::NewStation);
 }
 
@@ -244,17 +242,42 @@ void HalfSurveyControllerC::EndRun(int exitCode) {
         HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::Close, Text::EndHere) != GUI::Answer::Yes) {
         return;
     }
-    if (IsRLRun()) {
-        // An unfinished RL set is not kept; while the job refuses to delete it, the run stays open.
-        if (!model->DelAllMeasuerment()) {
-            return;
-        }
-        m_stored.clear();
-    } else {
-        StoreForsightPtNum();
-        StoreEndTime();
+    // An unfinished RL set is not kept; while the job refuses to delete it, the run stays open.
+    if (IsRLRun() ? !RetireRun() : !KeepOrRetireHalfSetRun()) {
+        return;
     }
     CloseController(exitCode);
+}
+
+bool HalfSurveyControllerC::KeepOrRetireHalfSetRun() {
+    if (m_stored.empty()) {
+        // The back sight alone is no run the observer made.
+        return RetireRun();
+    }
+    StoreForsightPtNum();
+    StoreEndTime();
+    return true;
+}
+
+bool HalfSurveyControllerC::RetireRun() {
+    SetsModelC* model = GetSetsModel();
+    const bool rlRun = IsRLRun();
+    const short run = rlRun ? model->GetRLSetNo() : model->GetHalfSetNo();
+    const bool deleted = rlRun ? model->DeleteOneSetRlMeasMeasurementRef(run, SetNumber::RLSet)
+                               : model->DeleteOneSetHalfMeasMeasurementRef(run, SetNumber::HalfSet);
+    if (!deleted) {
+        return false;
+    }
+    m_stored.clear();
+    if (rlRun) {
+        model->SetRLSetNo(static_cast<short>(run - 1));
+    } else {
+        model->SetHalfSetNo(static_cast<short>(run - 1));
+    }
+    model->DeleteVecSetsData(SetNumber::First);
+    // No longer a station of the job; where the job refuses, leaving the distance step tries once more.
+    model->DeleteLastRLHalfSetApplication();
+    return true;
 }
 
 void HalfSurveyControllerC::StoreForsightPtNum() {
@@ -343,7 +366,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         const MSR::MeasDataC reading = FetchReading();
         const auto* page = static_cast<RLSetHzDialogC*>(GetDialog(OrientationPage));
         const double orientation = page->GetOrientation();
-        SetOrientation(page->GetCircleReading(), reading);
+        SetOrientation(orientation, reading);
         model->SetCurrentOrientAngle(orientation);
         const double v = model->GetCurrentOrientVAngle();
         if (v > GEO::Pi) {
@@ -352,7 +375,7 @@ void HalfSurveyControllerC::OnF1Pressed() {
         ShowSurveyPage();
         return;
     }
-    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing()) {
+    if (!IsReady() || AcceptAtmosphere() || TypedDistanceMissing() || AwaitsOtherFace()) {
         return;
     }
     model->SetPressDistFlag(false);
@@ -428,7 +451,7 @@ void HalfSurveyControllerC::OnF3Pressed() {
         Tell(Text::MeasureDistanceFirst);
         return;
     }
-    if (TypedDistanceMissing()) {
+    if (TypedDistanceMissing() || AwaitsOtherFace()) {
         return;
     }
     model->SetPressDistFlag(false);
@@ -466,6 +489,19 @@ void HalfSurveyControllerC::OnF3Pressed() {
         model->SetOrientationFlag(true);
     }
     RunInPlace({Step::Record});
+}
+
+bool HalfSurveyControllerC::AwaitsOtherFace() {
+    SetsModelC* model = GetSetsModel();
+    SurveyDialogC* page = GetTargetPage();
+    if (m_NewPointPending || !IsRLRun() || StoredFaces(PendingTargetNo()).size() != 1 ||
+        page->GetPointId() == model->vecPoints_GetId()) {
+        return false;
+    }
+    // The pair is one prism's: a reading under another identifier would be paired with the waiting face.
+    Tell(StringC::Format(StringC(Text::TargetAwaitsFace), model->vecPoints_GetId()));
+    page->ShowTarget(model->vecPoints_GetId(), model->vecPoints_GetHr(), model->vecPoints_GetComment());
+    return true;
 }
 
 bool HalfSurveyControllerC::ToTargetsFace(bool withShots) {
@@ -538,8 +574,9 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         }
         const double v = model->vecPoints_GetVOrigin();
         SetOrientation(angle, reading);
+        // The direction is face I's, and so must the zenith angle be that the instrument turns back with.
         model->SetCurrentOrientAngle(angle);
-        model->SetCurrentOrientVAngle(reading.GetV());
+        model->SetCurrentOrientVAngle(FaceIZenith(reading.GetV()));
         if (!model->GetBackSightSDFlag() && model->vecPoints_IsAtBegin()) {
             RunInPlace({Step::Wait});
             return;
@@ -772,6 +809,7 @@ bool HalfSurveyControllerC::SaveMeasurement() {
     m_tag = {};
     m_tag.setNumber = setNumber;
     m_tag.targetNo = targetNo;
+    m_tag.twoShots = two;
     if (IsRLRun()) {
         m_tag.rlSetNo = model->GetRLSetNo();
     } else {
@@ -820,6 +858,13 @@ void HalfSurveyControllerC::DeleteLast() {
         return;
     }
     m_tookBack = true;
+    // A target after it that was never stored (its prism not found, or its shots measured again) is no target of the
+    // run's: the next one takes the number after the taken-back target.
+    for (auto after = static_cast<short>(model->vecPoints_size()); after > last.targetNo && StoredFaces(after).empty();
+         --after) {
+        model->vecPoints_Reset(true);
+        model->vecPoints_Delete();
+    }
 
     model->vecPoints_Move(last.targetNo);
     if (StoredFaces(last.targetNo).empty() && model->vecPoints_IsAtEnd()) {

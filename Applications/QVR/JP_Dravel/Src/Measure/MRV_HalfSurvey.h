@@ -23,9 +23,11 @@ namespace MRV {
 /// before that reading. A visit to a side page or to the map settings resumes the run where it was.
 ///
 /// Ends with Exit::Forward (F4 in an RL-set run: to the set checks), Exit::NewStation (F4 in a half-set run),
-/// Exit::Backward (Esc: a half-set run keeps what it stored, an RL-set run gives it up unless the job refuses), and
-/// Exit::End (F6 on the aiming-error page) and Exit::EndConfirmed (SHIFT+F6), after one question: a half-set run is
-/// kept, an RL-set run deleted. A half-set run that is kept gets its end time and its number of targets.
+/// Exit::Backward (Esc, after a question: a half-set run keeps what it stored, an RL-set run gives it up unless the job
+/// refuses, and so does a half-set run with no target stored), and Exit::End (F6 on the aiming-error page) and
+/// Exit::EndConfirmed (SHIFT+F6), after one question: a half-set run is kept, an RL-set run given up. A run given up
+/// leaves no observation and no station in the job. A half-set run that is kept gets its end time and its number of
+/// targets.
 class HalfSurveyControllerC : public ShotSurveyControllerC {
 public:
     HalfSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);
@@ -47,8 +49,8 @@ public:
     /// Counts the instrument's ticks after an activation; on the sixth StartAutomatically runs.
     void OnTick() override;
 
-    /// Orients the station on the target under the cursor: its direction is `angle` (radians), read with
-    /// `measurement`. False while the instrument is busy or when it refuses.
+    /// Orients the station on the target under the cursor: its face-I direction is `angle` (radians), read with
+    /// `measurement` in either face. False while the instrument is busy or when it refuses.
     bool SetOrientation(double angle, const MSR::MeasDataC& measurement);
     /// What a run does once the instrument has settled after an activation: here nothing; true.
     virtual bool StartAutomatically();
@@ -64,6 +66,8 @@ protected:
     bool CanDeleteLast() const override;
     StringC FinishLabel() const override;
     std::optional<StringC> F5Label() const override;
+    /// A run's last target can be taken back from every tab but the last, the sight plot included.
+    bool TakesBackOnSightPlot() const override { return true; }
 
 private:
     /// An observation stored in this activation, with its row.
@@ -107,6 +111,15 @@ private:
     bool TakeBack(std::size_t index);
     /// After a record the job did not take, a target of which nothing is stored goes from the list again.
     void ForgetUnstoredTarget();
+    /// In an RL-set run a target that has one face stored is measured in the other before another: with another
+    /// identifier on the page the observer is told, the target's entries come back to the page, and true is returned.
+    bool AwaitsOtherFace();
+    /// Deletes the run's observations and gives up its application, and the run's number is free again. False, with
+    /// everything as it was, when the job refuses.
+    bool RetireRun();
+    /// A half-set run ends: kept with its number of targets and end time, or given up when no target is stored. False
+    /// when the job refuses to give it up.
+    bool KeepOrRetireHalfSetRun();
     /// Asks whether to end here, and ends as SHIFT+F6 does, with the exit code.
     void EndRun(int exitCode);
     void NextFacePositioned(double& hz, double& v, RMZ::MeasProgramC& program);

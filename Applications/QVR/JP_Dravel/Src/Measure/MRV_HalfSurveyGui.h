@@ -10,18 +10,13 @@ public:
     HalfSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
 };
 
-/// The screen of the runs. Esc leaves the run with Exit::Backward: a half-set run keeps its observations, an RL-set run
-/// gives its up once the observer has agreed.
+/// The screen of the runs. Esc, once the observer has agreed, leaves the run with Exit::Backward: a half-set run keeps
+/// the observations it stored, an RL-set run gives its up, and so does a half-set run without a target.
 class MRVHalfSurveyDialogC : public SurveyScreenC {
 public:
     MRVHalfSurveyDialogC(SetsModelC* model, GUI::ControllerC* controller);
 
-    bool OnDialogKey(int key) override;
-
     HalfSurveyDialogC* GetTargetPage() const { return static_cast<HalfSurveyDialogC*>(GetSurveyPage()); }
-
-private:
-    GUI::ControllerC* m_controller = nullptr;
 };
 
 } // namespace MRV

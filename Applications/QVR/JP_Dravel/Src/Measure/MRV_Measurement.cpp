@@ -5,6 +5,7 @@
 #include "GUI_Messages.h"
 #include "HFX_Texts.h"
 #include "MRV_RunRecords.h"
+#include "MRV_Texts.h"
 #include "MSR_Instrument.h"
 
 #include <array>
@@ -202,7 +203,7 @@ bool MeasurementC::SaveMeasurement() {
         result.SetManualDistInputFlag(true);
         result.SetbSD1(false);
         result.SetdSD1(*tag.typedDistance);
-    } else if (m_shotsOnPointing == 2 && model->GetMeasData().Has(SDI::QVRMeasDataC::DistanceValid) &&
+    } else if (tag.twoShots && m_shotsOnPointing == 2 && model->GetMeasData().Has(SDI::QVRMeasDataC::DistanceValid) &&
                OnFirstShotsPointing(model->GetMeasData())) {
         result.SetbSD1(true);
         result.SetdSD1(model->GetSd1());
@@ -266,7 +267,7 @@ bool MeasurementC::OnMeasStepResult(RMZ::StepStatusT status, Step step, Step /*n
     return true;
 }
 
-bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
+bool MeasurementC::OrientOnTarget(double direction, const MSR::MeasDataC& reading) {
     const SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr || !IsReady()) {
         return false;
@@ -275,7 +276,7 @@ bool MeasurementC::OrientOnTarget(double hz, const MSR::MeasDataC& reading) {
     setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
     setup.SetBackSightPointId(model->vecPoints_GetId());
     setup.SetMeasurement(reading);
-    setup.SetOrientation(hz);
+    setup.SetOrientation(CircleReadingIn(RMZ::GetCurrentFace(), direction));
     setup.SetApplicationRef(model->GetStationPoint());
     setup.SetInstrumentHeight(static_cast<float>(model->GetConfigModel()->dHi));
     return setup.Apply();
@@ -346,6 +347,14 @@ void MeasurementC::KeepFirstShot() {
     m_shotsOnPointing = 2;
     model->SetSd1(m_firstShot.GetSlopeDistance());
     model->SetTwoshotsflag(true);
+}
+
+bool MeasurementC::HasOwnDistance(const SDI::QVRMeasDataC& reading) {
+    if (reading.Has(SDI::QVRMeasDataC::DistanceValid)) {
+        return true;
+    }
+    Tell(Text::MeasureDistanceFirst);
+    return false;
 }
 
 void MeasurementC::OnTick() {

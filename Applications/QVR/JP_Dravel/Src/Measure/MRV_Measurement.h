@@ -31,6 +31,8 @@ struct ObservationTagT {
     SetInfo include = {true, true, true};
     /// Metres. It takes the place of the measured distance.
     std::optional<double> typedDistance = std::nullopt;
+    /// The pointing takes two distance shots; with one, no first of two shots is kept, whatever shots went before.
+    bool twoShots = true;
 };
 
 /// The set number that records of this set are stored under in a station of this class.
@@ -81,9 +83,10 @@ protected:
     /// Tells the host, and so the observer, that the point is in the job.
     static void ReportStored(const StringC& pointId);
 
-    /// Orients the station on the back sight the model's target list stands at: its direction is `hz` (radians), taken
-    /// with `reading`. False while a program runs, or when the instrument refuses it.
-    bool OrientOnTarget(double hz, const MSR::MeasDataC& reading);
+    /// Orients the station on the back sight the model's target list stands at: its face-I direction is `direction`
+    /// (radians), whichever face the telescope is in, taken with `reading`. False while a program runs, or when the
+    /// instrument refuses it.
+    bool OrientOnTarget(double direction, const MSR::MeasDataC& reading);
 
     /// Switches the instrument's automatic aiming, and keeps the rest of its settings.
     void SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT mode);
@@ -101,6 +104,10 @@ protected:
 
     /// Takes the latest distance as the first of two shots on this pointing, as when tracking is recorded.
     void KeepFirstShot();
+    /// Whether the reading holds a distance measured on its own pointing. One taken before the telescope was turned is
+    /// another point's, and these angles are not: the observer is told to measure a distance first, and false is
+    /// returned for nothing to be stored.
+    static bool HasOwnDistance(const SDI::QVRMeasDataC& reading);
 
     /// While set, the host's periodic step doesn't run.
     bool Busy = false;

@@ -51,11 +51,6 @@ void RLSetHzDialogC::OnDialogAccepted() { GetSetsModel(); }
 
 double RLSetHzDialogC::GetOrientation() const { return m_orientation->GetNumberValue().GetValue(); }
 
-double RLSetHzDialogC::GetCircleReading() const {
-    const double faceI = GetOrientation();
-    return RMZ::GetCurrentFace() == RMZ::FaceT::FaceII ? GEO::NormalizeAngle(faceI + GEO::Pi) : faceI;
-}
-
 // ---------------------------------------------------------------------------------------------------------------------
 
 MapSettingDialogC::MapSettingDialogC(SetsModelC* model) {

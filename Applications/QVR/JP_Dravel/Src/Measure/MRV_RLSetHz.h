@@ -22,9 +22,6 @@ public:
 
     /// The direction shown: the back sight's in face I.
     double GetOrientation() const;
-    /// What the circle must read on the back sight with the telescope in the face it is in now: the direction shown,
-    /// or half a circle on from it in face II.
-    double GetCircleReading() const;
 
 private:
     SetsModelC* GetSetsModel() const;

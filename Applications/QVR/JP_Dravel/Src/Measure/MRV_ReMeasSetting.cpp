@@ -55,19 +55,14 @@ void ZeroUnmeasured(SetsModelC& model) {
 
 } // namespace
 
-double BackSightDirection(SetsModelC& model, int set, FaceT face) {
+double BackSightDirection(const SetsModelC& model, int set, FaceT face) {
     double hz = model.GetOrientAngle();
     if (set > 0) {
         hz += set * model.GetBackSightAngle();
     } else if (const ReMeasSetT chosen = model.GetRemeasSet(); chosen != ReMeasSetT::AllSets) {
         hz += (static_cast<int>(chosen) - static_cast<int>(ReMeasSetT::Set1)) * model.GetBackSightAngle();
     }
-    const unsigned short at = model.vecPoints_GetPosition();
-    model.vecPoints_Reset(false);
-    double v = model.vecPoints_GetVOrigin();
-    model.vecPoints_SetPosition(at);
-    RMZ::ConvertToFace(face, hz, v);
-    return hz;
+    return CircleReadingIn(face, hz);
 }
 
 ReMeasSettingDialogC::ReMeasSettingDialogC(SetsModelC* model)
@@ -312,7 +307,7 @@ void ReMeasSettingControllerC::OnMeasurementDone(bool error) {
         return;
     }
     const MSR::MeasDataC reading = FetchReading();
-    SetOrientation(BackSightDirection(*model, 0, RMZ::GetCurrentFace()), reading);
+    SetOrientation(BackSightDirection(*model, 0, FaceT::FaceI), reading);
     CloseController(Exit::Forward);
 }
 
@@ -326,7 +321,7 @@ bool ReMeasSettingControllerC::SetOrientation(double hz, const MSR::MeasDataC& r
         return false;
     }
     // The walk turns back to the back sight by these two, so they must name it on the circle as it now reads.
-    model->SetCurrentOrientAngle(hz);
+    model->SetCurrentOrientAngle(CircleReadingIn(FaceOfZenith(reading.GetV()), hz));
     model->SetCurrentOrientVAngle(reading.GetV());
     return true;
 }

@@ -8,9 +8,9 @@
 namespace MRV {
 
 /// The circle's reading on the back sight as set `set` (0-based) begins, in `face`; for 0, as the chosen set begins
-/// (RemeasSet). The sets' circles are the first round's, turned by BackSightAngle from one set to the next, and the
-/// round's back sight may have been taken in either face: its zenith angle tells which.
-double BackSightDirection(SetsModelC& model, int set, FaceT face);
+/// (RemeasSet). The sets' circles are the first round's, turned by BackSightAngle from one set to the next from the
+/// station's face-I direction, whichever face the round's back sight was taken in.
+double BackSightDirection(const SetsModelC& model, int set, FaceT face);
 
 /// What is measured again: all sets or one, the method, and for one set whether its directions, zenith angles and
 /// distances are taken again. Each showing starts from the configuration.
@@ -56,8 +56,9 @@ public:
     void OnSHF6Pressed() override;
     void OnMeasurementDone(bool error) override;
 
-    /// Orients the instrument so that the line of sight reads `hz`; also CurrentOrientAngle and the zenith angle it
-    /// was read with. False when the instrument is busy or refused.
+    /// Orients the instrument so that the line of sight reads `hz` in face I; CurrentOrientAngle then names it as the
+    /// circle reads in the face of `reading`, with the zenith angle it was read with. False when the instrument is busy
+    /// or refused.
     bool SetOrientation(double hz, const MSR::MeasDataC& reading);
 
 private:

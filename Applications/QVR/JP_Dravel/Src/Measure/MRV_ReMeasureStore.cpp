@@ -43,6 +43,7 @@ bool ReMeasSurveyControllerC::SaveMeasurement() {
         // Asked to turn the telescope over by hand, the observer went on where he stood: the reading would take the
         // place of the target's other face. He is told the face, and F1 goes on from this target.
         Tell(designated == FaceT::FaceI ? Text::ChangeToFaceI : Text::ChangeToFaceII);
+        m_saveRefused = true;
         return false;
     }
     LockInstrument(false);
@@ -166,6 +167,8 @@ bool ReMeasSurveyControllerC::SaveMeasurement() {
             PresentTarget();
         }
     }
+    // The base has told why a reading was not stored.
+    m_saveRefused = !saved;
     LockInstrument(true);
     return saved;
 }

@@ -84,6 +84,7 @@ void ReMeasSurveyControllerC::OnActivate() {
     m_stored.clear();
     m_MapPageShown = ShowsMap(*m_SurveyScreen);
     m_RedoPending = false;
+    m_saveRefused = false;
     // Each walk starts on the target, whatever page the last one ended on.
     SetActiveDialog(SurveyPage);
     GUI::ControllerC::OnActivate();
@@ -95,7 +96,11 @@ void ReMeasSurveyControllerC::OnClose(int exitCode) {
     if (model != nullptr) {
         if (exitCode == Exit::Backward) {
             GiveUpUnfinishedSet();
-        } else if (exitCode == Exit::Forward) {
+        }
+        // The sets that a walk finished stay in the job under its number, also when it is given up part way: the next
+        // walk takes a number of its own, so that no set stands twice under one number and the later reading is known
+        // as the one that replaced the earlier. A walk stopped between sets keeps its number for its resumption.
+        if (exitCode == Exit::Forward || exitCode == Exit::Backward) {
             model->SetRemeasNum(static_cast<short>(model->GetRemeasNum() + 1));
         }
         model->SetManualDistFlag(false);

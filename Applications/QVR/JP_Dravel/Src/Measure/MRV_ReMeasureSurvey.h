@@ -23,7 +23,8 @@ namespace MRV {
 ///
 /// Ends with Exit::Forward when the walk is done, Exit::Side when the observer stops between sets (a later walk of all
 /// sets resumes there), Exit::Backward when Esc gives up the unfinished set (its observations of this walk are
-/// deleted, and the readings they replaced come back), Exit::End and Exit::EndConfirmed to end the application.
+/// deleted, and the readings they replaced come back), Exit::End and Exit::EndConfirmed to end the application. After
+/// Exit::Forward and Exit::Backward the next walk stores under a re-measurement number of its own.
 class ReMeasSurveyControllerC : public GUI::ControllerC, public MeasurementC, public SurveyKeysI {
 public:
     /// The pages.
@@ -59,8 +60,8 @@ public:
     /// The first target, a while after activation; in RemeasMode 1 it also measures it. False when it could not.
     virtual bool StartAutomatically();
 
-    /// Orients the station on the back sight at the target cursor: its direction is `hz` (radians), read with
-    /// `reading`. False while the instrument is busy, or when it refuses.
+    /// Orients the station on the back sight at the target cursor: its face-I direction is `hz` (radians), read with
+    /// `reading` in either face. False while the instrument is busy, or when it refuses.
     bool SetOrientation(double hz, const MSR::MeasDataC& reading);
 
 protected:
@@ -164,6 +165,8 @@ private:
     bool m_AutoStart = false;
     bool m_MapPageShown = false;
     bool m_RedoPending = false;
+    /// The last record step stored nothing, and the observer was told why.
+    bool m_saveRefused = false;
     PlannedT m_planned;
     std::vector<StoredT> m_stored;
 };

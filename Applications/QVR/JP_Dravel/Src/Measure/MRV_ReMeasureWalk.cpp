@@ -19,13 +19,11 @@ bool ReMeasSurveyControllerC::SetOrientation(double hz, const MSR::MeasDataC& re
 
 bool ReMeasSurveyControllerC::OrientOnBackSight(short set, const MSR::MeasDataC& reading) {
     SetsModelC* model = GetSetsModel();
-    // The set's circle as it reads in the face that the back sight was just read in, whichever face the first round
-    // was taken in.
-    const double hz = BackSightDirection(*model, set, FaceOf(reading));
-    if (!SetOrientation(hz, reading)) {
+    if (!SetOrientation(BackSightDirection(*model, set, FaceT::FaceI), reading)) {
         return false;
     }
-    model->SetCurrentOrientAngle(hz);
+    // The set's circle as it reads in the face that the back sight was just read in.
+    model->SetCurrentOrientAngle(BackSightDirection(*model, set, FaceOf(reading)));
     model->SetCurrentOrientVAngle(reading.GetV());
     model->SetOrientationFlag(false);
     return true;
@@ -47,6 +45,12 @@ void ReMeasSurveyControllerC::OnMeasurementDone(bool error) {
     }
     model->SetTwoshotsflag(false);
     if (error) {
+        // A refused reading has been told why, and so has an aiming error by its page; a shot that found no prism
+        // with aiming off is told here. The observer measures the target again from the page.
+        if (!m_saveRefused && !model->GetZltError()) {
+            Tell(Text::MeasurementFailed);
+        }
+        m_saveRefused = false;
         return;
     }
     const short set = model->GetMeasuredSetNb();

@@ -45,6 +45,13 @@ std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool from
     }
     found.faceI = FaceOf(hzI, vI, sdI, firstI);
     found.faceII = FaceOf(hzII, vII, sdII, firstII);
+    if (!found.faceI && found.faceII) {
+        // Read in face II alone: face I would have read the same line of sight half a circle round.
+        BackSightFaceT reduced = *found.faceII;
+        reduced.hz = FaceIDirection(reduced.hz, reduced.v);
+        reduced.v = FaceIZenith(reduced.v);
+        found.faceI = reduced;
+    }
     return found;
 }
 
@@ -127,7 +134,9 @@ bool StoreBackSightCopy(RMZ::MeasurementC& measurement, SetsModelC& model, const
         reading.SetValidity(V::HzValid, V::VValid | V::DistanceValid);
         break;
     case MeasureModeT::VOnly:
-        reading.SetValidity(V::VValid, V::HzValid | V::DistanceValid);
+        // A run's fore sights carry their directions whatever the station measures, and they are read against this
+        // copy: it keeps the back sight's direction.
+        reading.SetValidity(V::HzValid | V::VValid, V::DistanceValid);
         break;
     default:
         reading.SetValidity(V::HzValid | V::VValid, 0);

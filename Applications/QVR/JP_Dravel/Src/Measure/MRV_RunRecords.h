@@ -31,7 +31,8 @@ struct StoredBackSightT {
 };
 
 /// The back sight of the station that the model holds as the old one (`fromOldApplication`) or as the last one. None
-/// after a database error, which the observer has been told of; a face that was never stored is none.
+/// after a database error, which the observer has been told of. A back sight read in face II alone gives its face I as
+/// that reading reduced to face I; otherwise a face that was never stored is none.
 std::optional<StoredBackSightT> FindStoredBackSight(SetsModelC& model, bool fromOldApplication);
 
 /// How a copy of the back sight is stored in the new application.

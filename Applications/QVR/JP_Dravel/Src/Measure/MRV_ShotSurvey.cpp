@@ -165,8 +165,6 @@ void ShotSurveyControllerC::ToggleTypedDistance() {
     SurveyDialogC* page = GetTargetPage();
     const StringC id = page->GetPointId();
     MRV::ToggleTypedDistance(*page, *model);
-    // A distance typed for an earlier target is not this one's.
-    model->SetManualDist(0.0);
     page->ShowTarget(id, page->GetTargetHeight(), page->GetCode());
     RefreshKeys();
 }
@@ -210,7 +208,10 @@ void ShotSurveyControllerC::RefreshKeys() {
         NoteShownTab();
         LabelSurveyKeys(*this, *m_SurveyScreen, *model, GetState() != RMZ::StateT::Idle,
                         CanDeleteLast() ? std::optional<StringC>(Text::KeyDeleteLast) : std::nullopt,
-                        {.f4 = FinishLabel(), .f5 = F5Label(), .f4WithReadings = FinishesFromReadings()});
+                        {.f4 = FinishLabel(),
+                         .f5 = F5Label(),
+                         .f4WithReadings = FinishesFromReadings(),
+                         .takesBackOnSightPlot = TakesBackOnSightPlot()});
         break;
     default:
         break;

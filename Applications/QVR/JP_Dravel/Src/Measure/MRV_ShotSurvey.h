@@ -66,6 +66,8 @@ protected:
     virtual std::optional<StringC> F5Label() const { return std::nullopt; }
     /// Whether F4 is offered on the display-mask tab too.
     virtual bool FinishesFromReadings() const { return false; }
+    /// Whether SHIFT+F2 takes back on the sight plot too.
+    virtual bool TakesBackOnSightPlot() const { return false; }
 
 private:
     void ToggleTypedDistance();

@@ -116,6 +116,10 @@ void SurveyDialogC::BuildControls() {
         v->SetEditMode(GUI::EditModeT::ReadOnly);
         m_distance = AddLine(*this, GUI::LineKindT::Distance, Text::Distance, SurveyLine::Distance);
         m_distance->SetEditMode(GUI::EditModeT::Editable);
+        // The distance typed for the target stands until it is stored, also when the page is shown anew.
+        if (model->GetManualDist() > 0.0) {
+            m_distance->GetNumberValue().SetValue(model->GetManualDist());
+        }
     } else {
         AddHostLine(*this, HFX::CtrlKindT::V, std::nullopt, model, SurveyLine::V);
         const bool slope = model->GetSDShowActiveFlag();
@@ -368,7 +372,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
     const bool lastTab = screen.GetActivePage() + 1 == screen.GetPageCount();
     const std::optional<StringC> shiftF2 = lastTab ? std::optional<StringC>(Text::MapSettingsTitle) : deleteLast;
     if (ShowsMap(screen)) {
-        // A plot takes nothing back: SHIFT+F2 is there only for the map settings, on the last tab.
+        // On the last tab SHIFT+F2 opens the map settings; on the sight plot it takes back where the survey says so.
         if (measuring) {
             SetKeys(keys, {{Key::F1, StringC(HFX::HostText::KeyStop)}, {Key::F2}});
         } else {
@@ -379,7 +383,7 @@ void LabelSurveyKeys(GUI::FunctionKeyI& keys, const SurveyScreenC& screen, const
                        {Key::F4},
                        {Key::F5},
                        {Key::ShiftF1},
-                       {Key::ShiftF2, lastTab ? shiftF2 : std::nullopt},
+                       {Key::ShiftF2, lastTab || extras.takesBackOnSightPlot ? shiftF2 : std::nullopt},
                        {Key::ShiftF3},
                        {Key::ShiftF4},
                        {Key::ShiftF5}});
@@ -451,6 +455,8 @@ void LabelKeysFor(RMZ::StateT state, SurveyKeysI& survey, GUI::FunctionKeyI& key
 void ToggleTypedDistance(SurveyDialogC& page, SetsModelC& model) {
     const bool typed = !model.GetManualDistFlag();
     model.SetManualDistFlag(typed);
+    // A distance typed for an earlier target is not this one's.
+    model.SetManualDist(0.0);
     page.BuildControls();
     model.SetPressDistFlag(typed);
     if (typed) {

@@ -156,6 +156,8 @@ struct SurveyKeyExtrasT {
     std::optional<StringC> f5 = std::nullopt;
     /// F4 is offered on the display-mask tab as well.
     bool f4WithReadings = false;
+    /// SHIFT+F2 takes back the last observation on the sight plot as well.
+    bool takesBackOnSightPlot = false;
 };
 
 /// Labels a survey's keys for the shown tab of its screen: measuring, distances and storing; SHIFT+F2 for the map

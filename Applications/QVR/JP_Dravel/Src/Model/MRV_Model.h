@@ -17,6 +17,18 @@ namespace MRV {
 
 using FaceKindT = SDI::QVRMeasDataC::FaceKindT;
 
+// A station's orientation, and each set's back-sight direction, is the direction that the circle reads in face I,
+// whichever face the telescope was in when it was set or read: face II reads half a circle round.
+
+/// The face that a reading was taken in, told by its zenith angle.
+FaceKindT FaceOfZenith(double v);
+/// The face-I direction of a reading taken in either face.
+double FaceIDirection(double hz, double v);
+/// The face-I zenith angle of a reading taken in either face.
+double FaceIZenith(double v);
+/// What the circle reads in `face` where it reads `direction` in face I.
+double CircleReadingIn(FaceKindT face, double direction);
+
 /// A station of the job, as its settings record has it.
 struct StaInfo {
     StringC StationID;
@@ -208,10 +220,12 @@ public:
     bool ManualDistFlag = false;
     double ManualDist = 0.0;
     short RemeasNum = 0;
+    /// The back sight's face-I direction in set 1.
     double OrientAngle = 0.0;
     /// Nothing uses it.
     bool SpareFlag = false;
     bool ReachLastFlag = true;
+    /// Where the instrument turns to for the back sight, with CurrentOrientVAngle: a pair in either face.
     double CurrentOrientAngle = 0.0;
     double CurrentOrientVAngle = 0.0;
     /// No station has been set up in this run yet.

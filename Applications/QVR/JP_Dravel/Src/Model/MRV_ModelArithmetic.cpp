@@ -378,6 +378,18 @@ double SetsModelC::Calc_Average_Hz(double (*directions)[2], unsigned short lastR
     return MeanDirection(values);
 }
 
+FaceKindT FaceOfZenith(double v) { return v < GEO::Pi ? FaceKindT::FaceI : FaceKindT::FaceII; }
+
+double FaceIDirection(double hz, double v) {
+    return FaceOfZenith(v) == FaceKindT::FaceI ? GEO::NormalizeAngle(hz) : GEO::NormalizeAngle(hz - GEO::Pi);
+}
+
+double FaceIZenith(double v) { return FaceOfZenith(v) == FaceKindT::FaceI ? v : Turn - v; }
+
+double CircleReadingIn(FaceKindT face, double direction) {
+    return face == FaceKindT::FaceI ? GEO::NormalizeAngle(direction) : GEO::NormalizeAngle(direction + GEO::Pi);
+}
+
 void SetsModelC::SearchAngle(double& hz, double& v) const {
     const StringC id = vecPoints_GetId();
     // An RL station observes both faces of a target together, so either face of set 1 will do.

@@ -6,6 +6,7 @@
 #include "MRV_Texts.h"
 #include "MSR_Instrument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -167,6 +168,9 @@ void SetsModelC::CalcCoord() {
     const double scale = atmosphere.GetScaleFactor();
     const double height = NUM::HeightFromPressure(atmosphere.GetPressure());
 
+    // The blocks come newest first. A point observed again is placed by its newest observation alone: the older one
+    // would ask to put back what the observer has just replaced.
+    std::vector<StringC> placed;
     for (const StaBlockInfo& block : Blocks) {
         const auto first = static_cast<std::size_t>(block.FirstRow);
         const auto count = static_cast<std::size_t>(std::max<short>(block.RowCount, 0));
@@ -175,9 +179,11 @@ void SetsModelC::CalcCoord() {
         }
         for (std::size_t index = first + 1; index < first + count; ++index) {
             FsRowInfo& row = FsRows[index];
-            if (row.SDCount == 0 || !row.HzReduced || !row.VReduced || !row.SDReduced) {
+            if (row.SDCount == 0 || !row.HzReduced || !row.VReduced || !row.SDReduced ||
+                std::ranges::find(placed, row.PointId) != placed.end()) {
                 continue;
             }
+            placed.push_back(row.PointId);
             const double slope = *row.SDReduced;
             const double zenith = *row.VReduced;
             const double direction = *row.HzReduced;

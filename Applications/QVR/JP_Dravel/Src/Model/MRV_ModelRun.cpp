@@ -69,9 +69,10 @@ bool SetsModelC::TakeOverStation() {
     });
     vecPoints_Reset(false);
     if (!m_Data->vecPoints.empty()) {
-        SetOrientAngle(m_Data->vecPoints.front().HzOrigin);
-        SetCurrentOrientAngle(m_Data->vecPoints.front().HzOrigin);
-        SetCurrentOrientVAngle(m_Data->vecPoints.front().VOrigin);
+        const PointInfo& backSight = m_Data->vecPoints.front();
+        SetOrientAngle(FaceIDirection(backSight.HzOrigin, backSight.VOrigin));
+        SetCurrentOrientAngle(backSight.HzOrigin);
+        SetCurrentOrientVAngle(backSight.VOrigin);
     }
     return read;
 }

@@ -232,6 +232,7 @@ enum class Text {
     KeyStoredData = 407,
     OrientationFailed = 408,
     StationNotControlPoint = 409,
+    LeaveUnstored = 410,
 
     // 450 to 499: the walk of the sets.
     TooFewTargets = 450,
@@ -249,6 +250,7 @@ enum class Text {
     // 500 to 549: runs and radial shots.
     BackSightMissing = 500,
     TargetLacksFace = 521,
+    TargetAwaitsFace = 522,
 };
 
 constexpr int TextTableOf(Text /*token*/) { return ApplicationId; }

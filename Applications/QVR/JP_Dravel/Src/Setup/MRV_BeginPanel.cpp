@@ -90,6 +90,12 @@ void PPMControllerC::OnF5Pressed() {
     m_standardAir = true;
 }
 
+void PPMControllerC::OnSHF6Pressed() {
+    if (Ask(Text::LeaveUnstored) == GUI::Answer::Yes) {
+        CloseController(GUI::HostExit::Left);
+    }
+}
+
 void PPMControllerC::OnF1Pressed() {
     m_page->ApplyAtmosphere(m_standardAir);
     CloseController(Exit::Forward);
@@ -372,6 +378,11 @@ void MRVBeginPanelControllerC::OnActiveControllerClosed(int id, int exitCode) {
         }
         break;
     case ClassStep:
+        if (exitCode == Exit::Forward) {
+            if (auto* page = dynamic_cast<StationPageDialogC*>(GetDialog(StationPage))) {
+                page->ShowDistanceSets();
+            }
+        }
         back ? PreviousStep(Classes) : ShowPage(StationPage);
         break;
     case ToleranceStep:
@@ -567,6 +578,10 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
         Tell(Text::StationIdMissing, GUI::MessageTypeT::Question);
         return;
     }
+    // An instrument without the motor is pointed by hand; the station's records say so from the first station on.
+    if (!m_configuration->InstrumentFlag) {
+        m_model->SetMeasType(MeasureTypeT::Manual);
+    }
     const int previousNumber = m_configuration->StationNumber;
     if (FindStation(m_configuration->strStationID)) {
         if (Ask(Text::StationExists) != GUI::Answer::Yes) {
@@ -617,9 +632,6 @@ void MRVBeginPanelControllerC::SetUpNewStation() {
 
     const MSR::FacadeScopeC instrument;
     m_model->SetFirst(false);
-    if (!m_configuration->InstrumentFlag) {
-        m_model->SetMeasType(MeasureTypeT::Manual);
-    }
     m_model->SetCreateNewAppFlag(false);
     m_model->SetNewDravelFlag(true);
     m_model->SetFixDistanceRowFlag(false);

@@ -26,6 +26,8 @@ public:
     void OnF1Pressed() override;
     /// Puts the standard air into the page: 12 °C, 1013.25 hPa.
     void OnF5Pressed() override;
+    /// Quit: after asking, leaves the page as Esc does, storing nothing.
+    void OnSHF6Pressed() override;
 
 private:
     SetsModelC* m_model;

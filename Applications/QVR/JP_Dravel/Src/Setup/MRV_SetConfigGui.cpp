@@ -219,6 +219,12 @@ void StationPageDialogC::OnOffsetChanged(int /*event*/, int /*source*/) {
     }
 }
 
+void StationPageDialogC::ShowDistanceSets() {
+    if (const ConfigModelC* configuration = GetConfigModel()) {
+        m_distanceSets->GetListValue().SetSelected(configuration->nSDSets == 2 ? 1 : 0);
+    }
+}
+
 void StationPageDialogC::SetMeasuredHeight(double height) {
     if (m_measuredHeight == nullptr || m_heightOffset == nullptr) {
         return;
@@ -801,6 +807,12 @@ void ClassControllerC::OnDialogEvent(int pageId, int event) {
         break;
     default:
         break;
+    }
+}
+
+void ClassControllerC::OnSHF6Pressed() {
+    if (Ask(Text::LeaveUnstored) == GUI::Answer::Yes) {
+        OnDialogEvent(GetActiveDialogId(), GUI::PageEvent::Left);
     }
 }
 

@@ -49,6 +49,9 @@ public:
 
     /// The instrument's own height measurement, in metres: the instrument height becomes it plus the offset.
     void SetMeasuredHeight(double height);
+    /// Shows the configuration's count of distance sets (of shots, in class 9): the class step stores the observer's
+    /// choice after this page was filled, and that choice is the one the station is observed with.
+    void ShowDistanceSets();
 
     virtual void OnOffsetChanged(int event, int source);
 
@@ -207,6 +210,8 @@ public:
     void OnF3Pressed() override;
     void OnF4Pressed() override;
     void OnF5Pressed() override;
+    /// Quit: after asking, leaves the shown page as Esc does, storing nothing.
+    void OnSHF6Pressed() override;
 
     void ShowPage(int page);
 

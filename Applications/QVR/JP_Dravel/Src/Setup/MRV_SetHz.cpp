@@ -48,10 +48,13 @@ GUI::ComboLineCtrlC* AddCommentLine(GUI::StandardDialogC& page) {
     return line;
 }
 
-void AddInstrumentLines(GUI::StandardDialogC& page, SetsModelC* model) {
-    AddHostLine(page, HFX::CtrlKindT::SetupReflector, HFX::HostText::Reflector, model);
-    AddHostLine(page, HFX::CtrlKindT::Aiming, HFX::HostText::Aiming, model);
-    AddHostLine(page, HFX::CtrlKindT::SetupDistance, HFX::HostText::SlopeDistance, model);
+/// The reflector, the aiming and the slope distance, as the instrument has them: what the observer checks before a
+/// target is stored.
+void AddInstrumentLines(GUI::StandardDialogC& page, SetsModelC* model, HFX::ModelLineCtrlC*& reflector,
+                        HFX::ModelLineCtrlC*& aiming, HFX::ModelLineCtrlC*& distance) {
+    reflector = AddHostLine(page, HFX::CtrlKindT::SetupReflector, HFX::HostText::Reflector, model);
+    aiming = AddHostLine(page, HFX::CtrlKindT::Aiming, HFX::HostText::Aiming, model);
+    distance = AddHostLine(page, HFX::CtrlKindT::SetupDistance, HFX::HostText::SlopeDistance, model);
 }
 
 } // namespace
@@ -76,7 +79,7 @@ void SetHzDialogC::BuildControls() {
     m_poCommentCtrl = AddCommentLine(*this);
     ShowOrientation();
     m_poDistChoiceCtrl = AddChoice(*this, Text::WithDistance, {Text::Yes, Text::No}, 5);
-    AddInstrumentLines(*this, model);
+    AddInstrumentLines(*this, model, m_poHostCtrl1, m_poHostCtrl2, m_poHostCtrl3);
 }
 
 void SetHzDialogC::ShowOrientation() {
@@ -96,8 +99,12 @@ void SetHzDialogC::ShowOrientation() {
         to = point.Role == Role::BackSight ? &point : to;
     }
     if (from == nullptr || to == nullptr) {
-        // Without both points the observer gives the direction.
+        // Without both points the observer gives the direction. Until he does, the line shows the 0 that the circle
+        // takes on the back sight, as it does outside coordinate mode.
         m_poOrientCtrl->SetEditMode(GUI::EditModeT::Editable);
+        if (m_poOrientCtrl->GetNumberValue().IsEmpty()) {
+            m_poOrientCtrl->GetNumberValue().SetValue(0.0);
+        }
         return;
     }
     const double azimuth = std::fmod(std::atan2(to->Y - from->Y, to->X - from->X) + GEO::FullCircle, GEO::FullCircle);
@@ -151,7 +158,7 @@ void DravelDialogC::BuildControls() {
     m_poPointIdCtrl = AddHostLine(*this, HFX::CtrlKindT::PointId, Text::PointId, model, 1);
     AddHostLine(*this, HFX::CtrlKindT::TargetHeight, Text::TargetHeight, model);
     m_poCommentCtrl = AddCommentLine(*this);
-    AddInstrumentLines(*this, model);
+    AddInstrumentLines(*this, model, m_poHostCtrl1, m_poHostCtrl2, m_poHostCtrl3);
     m_poIdListCtrl = AddLine(*this, GUI::LineKindT::List, Text::PointSeries);
     FillIdList();
 }
@@ -267,6 +274,8 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
     const SetsModelC* model = GetSetsModel();
     const std::optional<StringC> analyseKey =
         model != nullptr && model->bIdGenAnalyzed ? std::nullopt : std::optional<StringC>(Text::KeyList);
+    // Quit has nowhere to lead from the orientation: Esc gives the station up, F4 finishes its first round.
+    SetKeys(*this, {{Key::ShiftF6}});
     switch (state) {
     case RMZ::StateT::Idle:
         m_bWatchActive = m_oMeasWatch.IsActive();
@@ -289,8 +298,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                         {Key::F3, StringC(HFX::HostText::KeyStore)},
                         {Key::F4},
                         {Key::F5},
-                        {Key::ShiftF2},
-                        {Key::ShiftF6}});
+                        {Key::ShiftF2}});
         if (radialPage) {
             SetKeys(*this, {{Key::ShiftF5, analyseKey}});
         }
@@ -300,8 +308,7 @@ void SetHzControllerC::UpdateMeasKeys(RMZ::StateT state) {
                         {Key::F2, StringC(HFX::HostText::KeyPause)},
                         {Key::F3},
                         {Key::F5},
-                        {Key::ShiftF2},
-                        {Key::ShiftF6}});
+                        {Key::ShiftF2}});
         break;
     }
     GUI::StatusLineC::Instance().Refresh();
@@ -434,6 +441,11 @@ bool SetHzControllerC::SaveMeasurement() {
         return false;
     }
     const bool radial = GetActiveDialogId() == RadialPage;
+    // Every target of the round is measured with its distance: F1 takes it with the angles, F3 records the one that
+    // F2 or tracking took, which must be this pointing's.
+    if (radial && !HasOwnDistance(FetchReading())) {
+        return false;
+    }
     if (radial) {
         model->GetConfigModel()->strProposedStationID = m_poDravelPage->GetPointId();
     }
@@ -536,7 +548,8 @@ void SetHzControllerC::ReadBackSightOrientation() {
         if (!Verify(!backSight.IsNull(), "false")) {
             return;
         }
-        const double direction = backSight->GetMeasData().GetHz();
+        const SDI::QVRMeasDataC& reading = backSight->GetMeasData();
+        const double direction = FaceIDirection(reading.GetHz(), reading.GetV());
         model->SetOrientAngle(direction);
         model->SetCurrentOrientAngle(direction);
     });
@@ -552,7 +565,9 @@ void SetHzControllerC::ConfigureSetup(RMZ::StationSetupC& setup, const ODM::DbTe
     model->vecSets_Reset(false);
     setup.SetMode(RMZ::StationSetupC::ModeT::KnownAzimuth);
     setup.SetBackSightPointId(m_poSetHzPage->GetPointId());
-    setup.SetOrientation(orientation);
+    // The page's direction is the back sight's face-I direction: in face II the circle is to read it half a circle
+    // round.
+    setup.SetOrientation(CircleReadingIn(RMZ::GetCurrentFace(), orientation));
     // The zenith angle to turn to is kept in the face that the set's half begins in.
     const double v = model->GetCurrentOrientVAngle();
     const bool faceII = model->GetMeasuredSetNb() == 1;
@@ -604,7 +619,7 @@ bool SetHzControllerC::SetStationAndOrientation() {
     if (!setup.Apply()) {
         return false;
     }
-    const double orientation = m_poSetHzPage->GetOrientation();
+    const double orientation = CircleReadingIn(RMZ::GetCurrentFace(), m_poSetHzPage->GetOrientation());
     const double start = CRD::GetTimeValue(GUI::GetCurrentDateTime());
     for (int poll = 0; poll < OrientationPolls; ++poll) {
         if (std::abs(CRD::GetTimeValue(GUI::GetCurrentDateTime()) - start) > OrientationWait) {

@@ -42,6 +42,10 @@ private:
     HFX::ModelLineCtrlC* m_poPointIdCtrl = nullptr;
     GUI::ComboLineCtrlC* m_poCommentCtrl = nullptr;
     GUI::ComboLineCtrlC* m_poDistChoiceCtrl = nullptr;
+    /// The instrument's reflector, aiming and slope distance, which the host keeps up to date.
+    HFX::ModelLineCtrlC* m_poHostCtrl1 = nullptr;
+    HFX::ModelLineCtrlC* m_poHostCtrl2 = nullptr;
+    HFX::ModelLineCtrlC* m_poHostCtrl3 = nullptr;
     GUI::CtrlConnectionC m_pointIdConnection;
 };
 
@@ -76,6 +80,10 @@ private:
 
     HFX::ModelLineCtrlC* m_poPointIdCtrl = nullptr;
     GUI::ComboLineCtrlC* m_poCommentCtrl = nullptr;
+    /// The instrument's reflector, aiming and slope distance, as on the orientation page.
+    HFX::ModelLineCtrlC* m_poHostCtrl1 = nullptr;
+    HFX::ModelLineCtrlC* m_poHostCtrl2 = nullptr;
+    HFX::ModelLineCtrlC* m_poHostCtrl3 = nullptr;
     GUI::ComboLineCtrlC* m_poIdListCtrl = nullptr;
     GUI::CtrlConnectionC m_oIdListConnection;
 };
@@ -102,6 +110,8 @@ public:
     void OnSHF5Pressed() override;
 
     void UpdateMeasKeys(RMZ::StateT state) override;
+    /// Stores the back sight, or a target of the round with the distance measured on its own pointing; without one
+    /// the observer is told to measure a distance first and nothing is stored.
     bool SaveMeasurement() override;
     void OnMeasurementDone(bool error) override;
 

@@ -238,6 +238,10 @@ void SetsApplicationC::OnActiveControllerClosed(int id, int exitCode) {
         backToRadial();
         break;
     case ActionT::Reset:
+        // The steps go only once the new begin panel stands; it must not find a run's class and counts.
+        if (auto* step = dynamic_cast<HalfDistControllerC*>(GetController(Controller::HalfDistance))) {
+            step->RestoreObserverSettings();
+        }
         DestroyAllControllers_();
         break;
     case ActionT::Close:

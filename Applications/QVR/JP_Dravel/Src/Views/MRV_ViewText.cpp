@@ -216,13 +216,17 @@ void AddMeanDistance(ViewLinesT& lines, const StationC& station, const StringC& 
     }
 }
 
-/// "123.456", or "123.456 .457" with a second shot.
+/// "123.456", or "123.456 .457" with a second shot in the same metre. A second shot in another metre stands whole,
+/// "60.002 59.999": its millimetres alone would read as a shot a metre off.
 StringC ShotsText(const StationC& station, const MeasDataInfo& row) {
-    StringC text = StringC::Format(L"%1.3f", station.Distance(row.SD));
+    const StringC first = StringC::Format(L"%1.3f", station.Distance(row.SD));
+    StringC text = first;
     if (row.SD1 > ShotFrom) {
         const StringC second = StringC::Format(L"%1.3f", station.Distance(row.SD1));
         const int point = second.Find(L'.', 0);
-        text += StringC(L" ") + second.Mid(point == StringC::NotFound ? 0 : point, 4);
+        const bool sameMetres =
+            point != StringC::NotFound && first.Find(L'.', 0) == point && first.Mid(0, point) == second.Mid(0, point);
+        text += StringC(L" ") + (sameMetres ? second.Mid(point, 4) : second);
     }
     return text;
 }

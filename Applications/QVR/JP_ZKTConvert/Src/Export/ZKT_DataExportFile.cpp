@@ -87,7 +87,7 @@ std::filesystem::path ToPath(const StringC& name) {
 #endif
 }
 
-SavedT SaveFile(const std::filesystem::path& target, const std::function<bool(const LineSinkT& sink)>& write) {
+SavedT SaveFile(const std::filesystem::path& target, const std::function<ContentT(const LineSinkT& sink)>& write) {
     using OutcomeT = SavedT::OutcomeT;
     const std::filesystem::path folder = target.parent_path();
     std::error_code error;
@@ -114,7 +114,7 @@ SavedT SaveFile(const std::filesystem::path& target, const std::function<bool(co
             writeError = errno != 0 ? errno : EIO;
         }
     };
-    const bool complete = write(sink);
+    const ContentT content = write(sink);
     if (writeError == 0 && !FlushToDisk(file.get())) {
         writeError = errno != 0 ? errno : EIO;
     }
@@ -126,9 +126,9 @@ SavedT SaveFile(const std::filesystem::path& target, const std::function<bool(co
         std::filesystem::remove(beside, ignored);
         return {OutcomeT::Failed, ErrnoText(writeError)};
     }
-    if (!complete && std::filesystem::exists(target, ignored)) {
+    if (content != ContentT::Whole) {
         std::filesystem::remove(beside, ignored);
-        return {OutcomeT::KeptExisting, {}};
+        return {content == ContentT::Cut ? OutcomeT::Cut : OutcomeT::Withdrawn, {}};
     }
     std::filesystem::rename(beside, target, error);
     if (error) {

@@ -13,6 +13,8 @@ constexpr wchar_t LastControl = 0x1F;
 constexpr wchar_t Delete = 0x7F;
 constexpr wchar_t FirstC1 = 0x80;
 constexpr wchar_t LastC1 = 0x9F;
+/// What the narrow conversion writes for a character that CP932 lacks.
+constexpr char Unheld = '?';
 constexpr float MillimetresPerMetre = 1000.0F;
 /// Radial shots and half sets go out as set 9 whatever their stored set number.
 constexpr int ShotsSetsDigit = 9;
@@ -70,6 +72,21 @@ std::string CloseLine(std::string fields) {
 }
 
 std::string FieldText(const StringC& text) { return Blanked(text, false); }
+
+StringC AsRead(const StringC& text) {
+    std::wstring read = text.GetWide();
+    for (wchar_t& character : read) {
+        if (IsControl(character) || character == Comma) {
+            character = Blank;
+        } else if (static_cast<char32_t>(character) >= FirstC1 &&
+                   StringC(std::wstring(1, character)).ToNarrow() == std::string(1, Unheld)) {
+            character = Unheld;
+        }
+    }
+    return read;
+}
+
+bool IsHeldAsTyped(const StringC& text) { return AsRead(text) == text; }
 
 std::string GroupText(const StringC& text) { return Blanked(text, true); }
 

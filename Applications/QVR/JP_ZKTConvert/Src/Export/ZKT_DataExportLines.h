@@ -28,6 +28,13 @@ std::string CloseLine(std::string fields);
 /// would shift the fields or break the line.
 std::string FieldText(const StringC& text);
 
+/// A typed text as a reader of the file gets it back: '?' for a character that CP932 lacks, a blank for a comma or a
+/// control character (as FieldText writes them).
+StringC AsRead(const StringC& text);
+
+/// Whether the file gives the text back as typed.
+bool IsHeldAsTyped(const StringC& text);
+
 /// Group C holds weather, wind, temperature, pressure and ppm behind commas of its own; they stay, only control
 /// characters become blanks.
 std::string GroupText(const StringC& text);

@@ -51,6 +51,8 @@ void FileWriterC::Emit(const std::string& line, bool shown) {
 void FileWriterC::Begin() {
     m_count = 0;
     m_lastBText.clear();
+    m_changedIds.clear();
+    m_changedSeen.clear();
     const SDI::VersionInfoC& version = m_config.GetVersion();
     Emit(ALine(m_config.GetZKTVersion(), version.GetMajor(), version.GetMinor()));
 }
@@ -94,7 +96,21 @@ FLineT FileWriterC::Observation(const RecordT& record, bool distanceUsable, int 
     return line;
 }
 
+void FileWriterC::NoteIdentifier(const StringC& id) {
+    if (!IsHeldAsTyped(id) && m_changedSeen.insert(id).second) {
+        m_changedIds.push_back(id);
+    }
+}
+
 void FileWriterC::WriteSetup(const SetupT& setup, const std::vector<RecordT>& records) {
+    if (!records.empty()) {
+        for (const StringC* id : {&setup.backSight, &setup.foreSight, &setup.stationId}) {
+            NoteIdentifier(*id);
+        }
+        for (const RecordT& record : records) {
+            NoteIdentifier(NormalizedId(record.pointId));
+        }
+    }
     if (setup.type != MRV::ApplicationType::Station) {
         WriteSetsSetup(setup, records, false);
     } else if (IsWalkedStation(records)) {

@@ -7,6 +7,7 @@
 #include "ZKT_DataExportLines.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ public:
     /// Also after a database error, so that the reader sees where the file ends.
     void End();
 
+    /// The identifiers written so far that the file can't give back as typed (see AsRead): point IDs, station IDs and
+    /// the names of back and fore sight, each once, in the order of the file. Two of them may read the same in the
+    /// office, as ñ1 and é1 both read ?1.
+    const std::vector<StringC>& ChangedIdentifiers() const { return m_changedIds; }
+
 private:
     struct SetsStateT;
 
@@ -81,6 +87,7 @@ private:
     /// while no group was written has not reached the reader.
     bool TakeBText(const SetupT& setup, const StringC& observer, std::string& text) const;
     void EmitB(const std::string& text);
+    void NoteIdentifier(const StringC& id);
 
     const ConfigModelC& m_config;
     SinkT m_sink;
@@ -88,6 +95,8 @@ private:
     int m_count = 0;
     /// Of the last B line written.
     std::string m_lastBText;
+    std::vector<StringC> m_changedIds;
+    std::set<StringC> m_changedSeen;
 };
 
 /// Whether a station set-up of this plug-in's own type was walked in sets: then it goes out by the rules of sets,

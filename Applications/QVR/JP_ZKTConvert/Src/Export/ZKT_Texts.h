@@ -34,7 +34,11 @@ enum class Text {
     FileNameRefused = 25, ///< a format that takes the name
     NotWritten = 26,      ///< a format that takes the file name and the reason
     NoDevice = 27,
-    KeptExisting = 28, ///< a format that takes the file name
+    KeptExisting = 28,       ///< a format that takes the file name
+    CutNotWritten = 29,      ///< a format that takes the file name
+    IdentifiersChanged = 30, ///< a question; a format that takes the list of ReadAs texts
+    ReadAs = 31,             ///< a format that takes an identifier as typed and as the file reads it
+    MoreIdentifiers = 32,    ///< a format that takes the number of identifiers not shown
 };
 
 constexpr int TextTableOf(Text /*token*/) { return ApplicationId; }

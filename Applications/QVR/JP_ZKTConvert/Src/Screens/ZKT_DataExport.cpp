@@ -8,6 +8,7 @@
 #include "ZKT_DataExportWriter.h"
 #include "ZKT_Texts.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ZKT {
@@ -53,6 +54,8 @@ enum : int { Job = 1, Version = 3, Option = 4, FileName = 5, FileType = 6 };
 constexpr const wchar_t* FileExtension = L".ZKT";
 /// Where the job list keeps a controller of its own.
 constexpr int JobListController = 0;
+/// As many identifiers as a message box shows whole; the rest are counted.
+constexpr std::size_t ChangedIdentifiersShown = 8;
 
 } // namespace
 
@@ -249,9 +252,11 @@ void ExportingDialogC::RunExport() {
     const SavedT saved = SaveFile(target, [this](const LineSinkT& file) { return WriteFile(file); });
     switch (saved.outcome) {
     case SavedT::OutcomeT::Written:
+    case SavedT::OutcomeT::Withdrawn:
         break;
-    case SavedT::OutcomeT::KeptExisting:
-        Tell(StringC::Format(Text::KeptExisting, fullName));
+    case SavedT::OutcomeT::Cut:
+        Tell(StringC::Format(std::filesystem::exists(target, ignored) ? Text::KeptExisting : Text::CutNotWritten,
+                             fullName));
         break;
     case SavedT::OutcomeT::Failed:
         Tell(StringC::Format(Text::NotWritten, fullName, saved.problem));
@@ -259,13 +264,31 @@ void ExportingDialogC::RunExport() {
     }
 }
 
-bool ExportingDialogC::WriteFile(const LineSinkT& file) {
+ContentT ExportingDialogC::WriteFile(const LineSinkT& file) {
     ConfigModelC* config = GetConfigModel();
     if (config == nullptr) {
-        return false;
+        return ContentT::Cut;
     }
     FileWriterC writer(*config, file, [this](int count) { ShowCount(count); });
-    return WriteJob(*config, writer);
+    if (!WriteJob(*config, writer)) {
+        return ContentT::Cut;
+    }
+    const std::vector<StringC>& changed = writer.ChangedIdentifiers();
+    if (changed.empty()) {
+        return ContentT::Whole;
+    }
+    // Two points typed apart may read as one in the office: the observer decides, before the file takes its name.
+    StringC list;
+    const std::size_t shown = std::min(changed.size(), ChangedIdentifiersShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        list += StringC(i == 0 ? L"" : L", ") + StringC::Format(Text::ReadAs, changed[i], AsRead(changed[i]));
+    }
+    if (changed.size() > shown) {
+        list += StringC(L", ") + StringC::Format(Text::MoreIdentifiers, changed.size() - shown);
+    }
+    const GUI::Answer answer = HFX::ShowMessage(GUI::MessageTypeT::Question, GUI::MessageNumber::None,
+                                                StringC::Format(Text::IdentifiersChanged, list));
+    return answer == GUI::Answer::Yes ? ContentT::Whole : ContentT::Withdrawn;
 }
 
 int ExportingDialogC::CheckSum(const std::string& text) { return ZKT::CheckSum(text); }

@@ -67,9 +67,11 @@ public:
     void OnDialogUpdate() override;
 
     ConfigModelC* GetConfigModel() const;
-    /// Writes the whole file of the configured job into `file`, line by line, showing the count as it goes. False when
-    /// the job could not be read to its end (the observer has been told); the lines read before stand, and the Z line.
-    bool WriteFile(const LineSinkT& file);
+    /// Writes the whole file of the configured job into `file`, line by line, showing the count as it goes. Cut when
+    /// the job could not be read to its end (the observer has been told). Where the file can't hold some identifiers as
+    /// typed, the observer is shown them, with what the file would make of them, and asked whether to have the file:
+    /// Withdrawn when not.
+    ContentT WriteFile(const LineSinkT& file);
     /// The sum of a narrow text's bytes, each as a signed 8-bit value, from which a line's check character is taken.
     static int CheckSum(const std::string& text);
     /// The first five characters of a host time text: its hours and minutes.
