@@ -816,16 +816,9 @@ std::string Observations(const std::string& bytes) {
 std::map<std::string, Judge::PointT> SurveyorC::ComputedPoints() {
     std::map<std::string, Judge::PointT> computed;
     Call([&computed] {
-        (void)MRV::InJob(MRV::OnDbError::Tell, [&computed](ODM::DbDatabaseC& database) {
-            ODM::DbTechnicalPointFilterListC filters;
-            filters.Add(ODM::DbTechPointCoordinateClassFilterC{SDI::CoordinateClassT::Computed});
-            for (auto points = ODM::DbTechnicalPointC::Query(database, filters); points.IsValid(); points.Next()) {
-                const ODM::DbTechnicalPointRefC point = points.GetRef();
-                const SDI::PositionC at = point->GetCoordinates().GetPosition();
-                computed.insert_or_assign(point->GetPoint()->GetId().ToUtf8(),
-                                          Judge::PointT{at.GetX(), at.GetY(), at.GetH()});
-            }
-        });
+        for (const auto& [id, at] : ::ComputedPoints()) {
+            computed[id] = {at.GetX(), at.GetY(), at.GetH()};
+        }
     });
     return computed;
 }
