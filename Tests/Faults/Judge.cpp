@@ -470,13 +470,12 @@ private:
     std::vector<std::string> m_faults;
 };
 
-/// How far a computed point may stand from the scene's: the noise of the angles and the distance over the sight,
-/// and the few millimetres of the control points' and prisms' rounding.
-/// How far a computed point may stand from the scene's, across and along the level and in height: the noise of the
-/// angles and the distance over the sight, and the few millimetres of the marks' and prisms' rounding. A point
-/// computed from one face keeps the collimation and the index error, and the orientation may hold them again from
-/// the back sight's face. Its height is reduced for the earth's curvature and refraction, which the site's straight
-/// sights do not know: up to d²/2R.
+/// How far a computed point may stand from the scene's, in plan and in height: the noise of the angles and the
+/// distance over the sight, and the few millimetres of the marks' and prisms' rounding. A point computed from one
+/// face keeps the collimation in its direction and the index error in its zenith angle, and the orientation and a
+/// run's copy of the back sight may carry them again from other faces; the zenith angle's error moves the point in
+/// plan too on a steep sight. Its height is reduced for the earth's curvature and refraction, which the site's
+/// straight sights do not know: up to d²/2R.
 struct ClosureT {
     double level = 0.0;
     double height = 0.0;
@@ -484,11 +483,14 @@ struct ClosureT {
 
 ClosureT Closure(const SceneT& scene, const std::string& prism) {
     const double sight = Slope(scene, prism);
+    const double zenith = Zenith(scene, prism);
     const double noise = 2.0 * NoiseBound * scene.angleNoise;
+    const double direction = (noise + 4.0 * std::abs(scene.collimation)) * Second;
+    const double vertical = (noise + 4.0 * std::abs(scene.index)) * Second;
     const double distance = NoiseBound * scene.distanceNoise * Millimetre + PointRounding;
-    const double level = std::sin(Zenith(scene, prism)) * sight;
-    return {(noise + 2.0 * std::abs(scene.collimation)) * Second * sight + distance,
-            (noise + 2.0 * std::abs(scene.index)) * Second * sight + level * level / (2.0 * EarthRadius) + distance};
+    const double level = std::sin(zenith) * sight;
+    return {direction * level + vertical * sight * std::abs(std::cos(zenith)) + distance,
+            vertical * level + level * level / (2.0 * EarthRadius) + distance};
 }
 
 } // namespace
@@ -547,7 +549,6 @@ const char* Name(ProcedureT procedure) {
 std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std::vector<ZktLineT>& file,
                                const std::map<std::string, PointT>& computed) {
     std::vector<std::string> faults = CheckerC(scene, book).Run(file);
-    // A typed distance puts its point on the level at that distance; only where it lies in plan is judged then.
     std::set<std::string> typed;
     for (const BlockT& block : book.blocks) {
         for (const ShotT& shot : block.readings) {
@@ -563,7 +564,12 @@ std::vector<std::string> Check(const SceneT& scene, const BookT& book, const std
         }
         const PointT& truth = scene.prisms.at(prism->second);
         const ClosureT closure = Closure(scene, prism->second);
-        const double level = std::hypot(at.x - truth.x, at.y - truth.y);
+        // A typed distance may be taken on the slope or on the level: its point is judged across its line alone.
+        const double toX = truth.x - scene.station.x;
+        const double toY = truth.y - scene.station.y;
+        const double across =
+            std::abs((at.x - scene.station.x) * toY - (at.y - scene.station.y) * toX) / std::hypot(toX, toY);
+        const double level = typed.contains(id) ? across : std::hypot(at.x - truth.x, at.y - truth.y);
         const double height = std::abs(at.h - truth.h);
         if (level > closure.level || (!typed.contains(id) && height > closure.height)) {
             faults.push_back("the job computes " + id + " at " + Text(at.x, 3) + " " + Text(at.y, 3) + " " +
