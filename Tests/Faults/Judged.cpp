@@ -8,13 +8,14 @@
 
 namespace {
 
-/// Episodes that between them reach every procedure: walks by the instrument and guided, half-set and RL-set runs,
-/// radial shots, coordinate mode, a second station, take-backs, lost prisms with retry, aiming off and the end,
-/// typed distances, the tabs and the map, orienting anew, the face turned by hand, runs left, quit and given up, a
-/// class of its own and each measure mode; and the paths where stored readings once went wrong: runs after a face-II
-/// orientation, a one-shot run measured twice, a run without targets, a radial shot whose distance was taken
-/// elsewhere, an RL-set target whose face was taken back, the numbering after a take-back and a V-only station.
-constexpr std::array ShortSeeds = {7, 9, 19, 24, 25, 32, 41, 42, 59, 69, 76, 82, 129, 145, 217, 237};
+/// Episodes that between them reach every procedure: walks of all sets and of one, by the instrument and guided,
+/// stopped and left by Esc; half-set and RL-set runs; radial shots; coordinate mode; a second station; take-backs;
+/// lost prisms with retry, aiming off and the end; typed distances; the tabs and the map; orienting anew; the face
+/// turned by hand; runs left, quit and given up; each class type and measure mode. And the paths where stored
+/// readings once went wrong: runs and coordinates after a face-II orientation, a one-shot run measured twice, the
+/// count after a take-back, an RL-set target whose face was taken back, a radial shot whose distance was taken at
+/// another prism, a distance typed before a round of the tabs, the distance sets of the class, a V-only station.
+constexpr std::array ShortSeeds = {2, 5, 6, 7, 9, 19, 25, 32, 38, 49, 59, 70, 91, 129, 168, 208, 225, 237, 266, 388};
 /// The long form's ten thousand episodes, in shards that run side by side.
 constexpr int LongEpisodes = 10'000;
 constexpr int Shards = 40;
