@@ -4,7 +4,10 @@
 #include "Surveyor.h"
 
 #include <array>
+#include <cstdlib>
 #include <numeric>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -24,7 +27,13 @@ class JudgedObserver : public SurveyorC, public testing::WithParamInterface<int>
 
 TEST_P(JudgedObserver, LeavesInTheFileWhatItStoredWhereTheSceneHasIt) {
     std::vector<int> seeds;
-    if (Faults::IsLong()) {
+    if (const char* chosen = std::getenv("JUDGE_SEEDS")) {
+        // The episodes of these seeds alone, in the first shard: "JUDGE_SEEDS=850,41" walks a failure again.
+        std::istringstream list(chosen);
+        for (std::string seed; GetParam() == 0 && std::getline(list, seed, ',');) {
+            seeds.push_back(std::stoi(seed));
+        }
+    } else if (Faults::IsLong()) {
         constexpr int PerShard = LongEpisodes / Shards;
         seeds.resize(PerShard);
         std::iota(seeds.begin(), seeds.end(), 1 + GetParam() * PerShard);

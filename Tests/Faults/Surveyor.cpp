@@ -149,7 +149,13 @@ std::string SurveyorC::Answer(bool yes) {
             TurnByHand(m_aimed);
             continue;
         }
-        (void)Act(!IsQuestion() ? "answer ok" : yes ? "answer yes" : "answer no");
+        const bool question = IsQuestion();
+        // An RL-set run asks to leave out a target that lacks a face; yes leaves it out of the run.
+        const std::size_t lacks = text.find(" lacks a face.");
+        if (question && yes && lacks != std::string::npos) {
+            m_leftOut.push_back(text.substr(0, lacks));
+        }
+        (void)Act(!question ? "answer ok" : yes ? "answer yes" : "answer no");
     }
     return texts;
 }
@@ -670,6 +676,7 @@ void SurveyorC::Run(ProcedureT procedure) {
     if (Title() != "Distance shots") {
         return;
     }
+    m_leftOut.clear();
     Judge::BlockT run;
     run.procedure = procedure;
     run.shots = Chance(0.5) ? 1 : 2;
@@ -729,6 +736,9 @@ void SurveyorC::Run(ProcedureT procedure) {
             }
             ++m_figures["run quit"];
         }
+    }
+    for (const std::string& id : std::exchange(m_leftOut, {})) {
+        std::erase_if(run.readings, [&id](const Judge::ShotT& shot) { return shot.id == id; });
     }
     m_book.blocks.push_back(run);
 }

@@ -94,4 +94,6 @@ private:
     std::map<std::string, long> m_figures;
     /// What the screen showed wrong during the episode: a typed value lost.
     std::vector<std::string> m_faults;
+    /// The targets of the run in hand that the observer agreed to leave out.
+    std::vector<std::string> m_leftOut;
 };
