@@ -880,3 +880,35 @@ TEST_F(HalfField, ARetryAfterEndAnsweredNoStoresTheTargetUnderItsOwnNumber) {
 }
 
 } // namespace
+
+namespace {
+
+/// Keys that leave the aiming-error page for the survey page, and the key that stores the target after.
+struct AfterAimingErrorT {
+    const char* name;
+    const char* leave;
+    const char* store;
+};
+
+class TakeBackAfterAnAimingError : public HalfField, public testing::WithParamInterface<AfterAimingErrorT> {};
+
+// H2's prism is not found and the page is left; H1 is taken back and measured again. H1 is the run's second target
+// again and H2 its third: neither is stored under the back sight's number.
+TEST_P(TakeBackAfterAnAimingError, KeepsTheRunsTargetNumbers) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
+       "stored\"");
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"");
+    Do(std::string(GetParam().leave) + "\nexpect \"Point ID: H2\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: H1\"");
+    Do("target P2 990.000 2075.000 49.200\naim P1\n" + std::string(GetParam().store) + "\nexpect \"Point H1 stored\"");
+    Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakeBackAfterAnAimingError,
+                         testing::Values(AfterAimingErrorT{"AimOffThenMeasure", "key F4", "key F1"},
+                                         AfterAimingErrorT{"EscThenMeasure", "key ESC", "key F1"},
+                                         AfterAimingErrorT{"AimOffThenStore", "key F4", "key F3"}),
+                         [](const testing::TestParamInfo<AfterAimingErrorT>& info) { return info.param.name; });
+
+} // namespace

@@ -858,6 +858,9 @@ void HalfSurveyControllerC::DeleteLast() {
         return;
     }
     m_tookBack = true;
+    // A prism not found before is no longer the one to try again: its target goes below, and the next reading is a
+    // target of its own, numbered after the targets that stay.
+    model->SetZltError(false);
     // A target after it that was never stored (its prism not found, or its shots measured again) is no target of the
     // run's: the next one takes the number after the taken-back target.
     for (auto after = static_cast<short>(model->vecPoints_size()); after > last.targetNo && StoredFaces(after).empty();
