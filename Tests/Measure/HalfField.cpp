@@ -912,3 +912,39 @@ INSTANTIATE_TEST_SUITE_P(Ways, TakeBackAfterAnAimingError,
                          [](const testing::TestParamInfo<AfterAimingErrorT>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// R2's first face is taken back after its other face found no prism and aiming was turned off: R2 is no target of the
+// run, and R3, measured next, is its third target in a pair of its own, never a reading of R1's or one refused for
+// R1's face.
+TEST_P(RLRunByMotor, ATargetTakenBackAfterAnAimingErrorLeavesTheNextItsOwnPair) {
+    CheckedStation();
+    if (!GetParam()) {
+        Do("instrument motor no");
+    }
+    Do("key F6\nanswer yes\nchoose Shots 1\nkey F1");
+    TurnByHand("BS");
+    AimingOff();
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    TurnByHand("P1");
+    Do("key F1\nexpect \"Point R1 stored\"\naim P2\nkey F1\nexpect \"Point R2 stored\"");
+    TurnByHand("P2");
+    Call([] {
+        MSR::FacadeC settings;
+        settings.Read();
+        settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::On);
+        settings.Commit();
+    });
+    Do("remove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F4");
+    Do("target P2 990.000 2075.000 49.200\nkey SHIFT+F2\nanswer yes");
+    TurnByHand("P2");
+    Do("set \"Point ID\" R3\naim P3\nkey F1\nexpect \"Point R3 stored\"");
+    TurnByHand("P3");
+    Do("key F1\nexpect \"Point R3 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}, {"R3", "P3", 2, 3}, {"R3", "P3", 1, 3}});
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 3);
+}
+
+} // namespace
