@@ -948,3 +948,23 @@ TEST_P(RLRunByMotor, ATargetTakenBackAfterAnAimingErrorLeavesTheNextItsOwnPair) 
 }
 
 } // namespace
+
+namespace {
+
+// The prism of R2 is lost and the observer goes back to the survey page: F4 still finishes the run, R1's pair alone,
+// and the half-set run after it starts afresh, its first target numbered after the back sight.
+TEST_F(HalfField, ARunFinishesAfterAnAimingErrorAndTheNextRunStartsAfresh) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey ESC\nexpect \"Point ID: R2\"");
+    Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes\nexpect \"Set checks\"");
+    const StoredSetupT rl = ReadJob().back();
+    ExpectRLRun(rl, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+    EXPECT_EQ(rl.settings.GetForsightPtNum(), 2);
+    Do("target P2 990.000 2075.000 49.200\nkey F5\nanswer yes\nkey F1\nexpect \"== Survey\"");
+    Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"\naim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+}
+
+} // namespace

@@ -110,6 +110,8 @@ void HalfSurveyControllerC::StartRun() {
         model->SetDesignatedFace(FaceT::FaceI);
         model->SetManualDistFlag(false);
         model->SetPressDistFlag(false);
+        // A prism not found on another page is no target of this run's, to be tried again by its first key.
+        model->SetZltError(false);
         // Nothing stored before this run can be taken back from it.
         model->SetrefLastMeasureMent({});
         MSR::FacadeC settings;
@@ -184,6 +186,8 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
             }
         }
         model->SetManualDistFlag(false);
+        // Nor does a prism the run did not find stay to be tried again at the next station or in the next run.
+        model->SetZltError(false);
         model->SetrefLastMeasureMent({});
     }
     m_stored.clear();
@@ -553,6 +557,8 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     if (error) {
+        // Nothing is under way any longer: the observer may try again, or finish the run without this target.
+        m_MeasureRequested = false;
         // The aiming-error page says why already.
         if (!model->GetZltError()) {
             Tell(Text::MeasurementFailed);
