@@ -819,3 +819,152 @@ TEST_F(HalfField, ADistanceTypedAfterAnAimingErrorIsStoredInBothFacesWithoutASho
 }
 
 } // namespace
+
+namespace {
+
+// Without the motor and with aiming turned off on the aiming-error page, a target awaiting its other face is measured
+// in it before another, as with the motor: F1 on another prism under another identifier is refused and told.
+TEST_F(HalfField, ByHandWithAimingOffATargetAwaitingAFaceIsMeasuredBeforeAnother) {
+    CheckedStation();
+    Do("instrument motor no\nkey F6\nanswer yes\nchoose Shots 1\nkey F1");
+    TurnByHand("BS");
+    Do("expect \"== Survey\"\naim P1\nremove P1\nset \"Point ID\" R1\nkey F1");
+    Do("expect \"Automatic aiming found no prism.\"\nkey F4\nexpect \"Point ID: R1\"");
+    Do("target P1 1040.000 2030.000 51.000\naim P1\nkey F1\nexpect \"Point R1 stored\"");
+    TurnByHand("P1");
+    Do("key F1\nexpect \"Point R1 stored\"\naim P2\nkey F1\nexpect \"Point R2 stored\"");
+    TurnByHand("P2");
+    Do("key F1\nexpect \"Point R2 stored\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: R2\"");
+    for (int press = 0; press < 2; ++press) {
+        Do("set \"Point ID\" R3\naim P3\nkey F1\nexpect \"R2 lacks a face.\"\nanswer ok\nexpect \"Point ID: R2\"");
+        EXPECT_EQ(ReadJob().back().observations.size(), 5U) << "nothing stored for R3";
+    }
+    Do("aim P2\nkey F1\nexpect \"Point R2 stored\"\nset \"Point ID\" R3\naim P3\nkey F1");
+    TurnByHand("P3");
+    Do("key F1\nexpect \"Point R3 stored\"\nkey F4\nanswer yes\nexpect \"Set checks\"");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2},
+                      {"R1", "P1", 2, 2},
+                      {"R2", "P2", 2, 3},
+                      {"R2", "P2", 1, 3},
+                      {"R3", "P3", 1, 4},
+                      {"R3", "P3", 2, 4}});
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 4);
+}
+
+// End on the aiming-error page answered no, the prism put back and F1 Retry: the target is the run's third, in the job
+// and in the file, and the run's D line counts three targets.
+TEST_F(HalfField, ARetryAfterEndAnsweredNoStoresTheTargetUnderItsOwnNumber) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
+       "stored\"");
+    Do("aim P2\nremove P2\nset \"Point ID\" H2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6");
+    Do("expect \"End the observation here?\"\nanswer no\nexpect \"Automatic aiming found no prism.\"");
+    Do("target P2 990.000 2075.000 49.200\nkey F1\nexpect \"Point H2 stored\"\nkey F4\nanswer yes\nexpect Station");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+    Do("key ESC\nkey ESC\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+
+    const std::vector<ZktLineT> file =
+        ReadZkt(ReadFileBytes((DataFolder() / "internal" / "data" / "runs.ZKT").string()));
+    std::vector<std::string> runTargets;
+    std::string runCount;
+    for (const ZktLineT& line : file) {
+        if (line.kind == "D") {
+            runCount = line.fields.at(4);
+        } else if (line.kind == "F" && line.fields.at(3).starts_with("r9")) {
+            runTargets.push_back(line.fields[0] + " " + line.fields[3]);
+        }
+    }
+    EXPECT_EQ(runTargets, (std::vector<std::string>{"BS r9001", "H1 r9002", "H2 r9003"}));
+    EXPECT_EQ(runCount, "9911003") << "the last D line is the run's";
+}
+
+} // namespace
+
+namespace {
+
+/// Keys that leave the aiming-error page for the survey page, and the key that stores the target after.
+struct AfterAimingErrorT {
+    const char* name;
+    const char* leave;
+    const char* store;
+};
+
+class TakeBackAfterAnAimingError : public HalfField, public testing::WithParamInterface<AfterAimingErrorT> {};
+
+// H2's prism is not found and the page is left; H1 is taken back and measured again. H1 is the run's second target
+// again and H2 its third: neither is stored under the back sight's number.
+TEST_P(TakeBackAfterAnAimingError, KeepsTheRunsTargetNumbers) {
+    CheckedStation();
+    Do("key F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 "
+       "stored\"");
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"");
+    Do(std::string(GetParam().leave) + "\nexpect \"Point ID: H2\"\nkey SHIFT+F2\nanswer yes\nexpect \"Point ID: H1\"");
+    Do("target P2 990.000 2075.000 49.200\naim P1\n" + std::string(GetParam().store) + "\nexpect \"Point H1 stored\"");
+    Do("aim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakeBackAfterAnAimingError,
+                         testing::Values(AfterAimingErrorT{"AimOffThenMeasure", "key F4", "key F1"},
+                                         AfterAimingErrorT{"EscThenMeasure", "key ESC", "key F1"},
+                                         AfterAimingErrorT{"AimOffThenStore", "key F4", "key F3"}),
+                         [](const testing::TestParamInfo<AfterAimingErrorT>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// R2's first face is taken back after its other face found no prism and aiming was turned off: R2 is no target of the
+// run, and R3, measured next, is its third target in a pair of its own, never a reading of R1's or one refused for
+// R1's face.
+TEST_P(RLRunByMotor, ATargetTakenBackAfterAnAimingErrorLeavesTheNextItsOwnPair) {
+    CheckedStation();
+    if (!GetParam()) {
+        Do("instrument motor no");
+    }
+    Do("key F6\nanswer yes\nchoose Shots 1\nkey F1");
+    TurnByHand("BS");
+    AimingOff();
+    Do("expect \"== Survey\"\naim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    TurnByHand("P1");
+    Do("key F1\nexpect \"Point R1 stored\"\naim P2\nkey F1\nexpect \"Point R2 stored\"");
+    TurnByHand("P2");
+    Call([] {
+        MSR::FacadeC settings;
+        settings.Read();
+        settings.SetZltMode(SDI::QVRMeasDataC::ZLTModeEnumT::On);
+        settings.Commit();
+    });
+    Do("remove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F4");
+    Do("target P2 990.000 2075.000 49.200\nkey SHIFT+F2\nanswer yes");
+    TurnByHand("P2");
+    Do("set \"Point ID\" R3\naim P3\nkey F1\nexpect \"Point R3 stored\"");
+    TurnByHand("P3");
+    Do("key F1\nexpect \"Point R3 stored\"\nkey F4\nexpect \"The targets are measured. End here?\"\nanswer yes");
+    const StoredSetupT run = ReadJob().back();
+    ExpectRLRun(run, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}, {"R3", "P3", 2, 3}, {"R3", "P3", 1, 3}});
+    EXPECT_EQ(run.settings.GetForsightPtNum(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The prism of R2 is lost and the observer goes back to the survey page: F4 still finishes the run, R1's pair alone,
+// and the half-set run after it starts afresh, its first target numbered after the back sight.
+TEST_F(HalfField, ARunFinishesAfterAnAimingErrorAndTheNextRunStartsAfresh) {
+    CheckedStation();
+    StartRLRun();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
+    Do("aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey ESC\nexpect \"Point ID: R2\"");
+    Do("key F4\nexpect \"The targets are measured. End here?\"\nanswer yes\nexpect \"Set checks\"");
+    const StoredSetupT rl = ReadJob().back();
+    ExpectRLRun(rl, {{"R1", "P1", 1, 2}, {"R1", "P1", 2, 2}});
+    EXPECT_EQ(rl.settings.GetForsightPtNum(), 2);
+    Do("target P2 990.000 2075.000 49.200\nkey F5\nanswer yes\nkey F1\nexpect \"== Survey\"");
+    Do("aim P1\nset \"Point ID\" H1\nkey F1\nexpect \"Point H1 stored\"\naim P2\nkey F1\nexpect \"Point H2 stored\"");
+    ExpectRun(ReadJob().back(), {{"BS", "BS", 1, 1}, {"H1", "P1", 1, 2}, {"H2", "P2", 1, 3}}, MRV::SetNumber::HalfSet);
+}
+
+} // namespace

@@ -110,6 +110,8 @@ void HalfSurveyControllerC::StartRun() {
         model->SetDesignatedFace(FaceT::FaceI);
         model->SetManualDistFlag(false);
         model->SetPressDistFlag(false);
+        // A prism not found on another page is no target of this run's, to be tried again by its first key.
+        model->SetZltError(false);
         // Nothing stored before this run can be taken back from it.
         model->SetrefLastMeasureMent({});
         MSR::FacadeC settings;
@@ -184,6 +186,8 @@ void HalfSurveyControllerC::OnClose(int exitCode) {
             }
         }
         model->SetManualDistFlag(false);
+        // Nor does a prism the run did not find stay to be tried again at the next station or in the next run.
+        model->SetZltError(false);
         model->SetrefLastMeasureMent({});
     }
     m_stored.clear();
@@ -553,6 +557,8 @@ void HalfSurveyControllerC::OnMeasurementDone(bool error) {
         return;
     }
     if (error) {
+        // Nothing is under way any longer: the observer may try again, or finish the run without this target.
+        m_MeasureRequested = false;
         // The aiming-error page says why already.
         if (!model->GetZltError()) {
             Tell(Text::MeasurementFailed);
@@ -858,6 +864,9 @@ void HalfSurveyControllerC::DeleteLast() {
         return;
     }
     m_tookBack = true;
+    // A prism not found before is no longer the one to try again: its target goes below, and the next reading is a
+    // target of its own, numbered after the targets that stay.
+    model->SetZltError(false);
     // A target after it that was never stored (its prism not found, or its shots measured again) is no target of the
     // run's: the next one takes the number after the taken-back target.
     for (auto after = static_cast<short>(model->vecPoints_size()); after > last.targetNo && StoredFaces(after).empty();
