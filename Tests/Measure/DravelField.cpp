@@ -153,6 +153,45 @@ TEST_F(DravelField, WithOneShotEachNoFirstDistanceIsKept) {
     }
 }
 
+/// Keys that leave D1 stored with one shot a point after a distance was taken before the measuring key.
+struct EarlyDistanceT {
+    const char* name;
+    const char* keys;
+};
+
+class DravelEarlyDistance : public DravelField, public testing::WithParamInterface<EarlyDistanceT> {};
+
+// With one shot a point, a distance taken before the measuring key, on this pointing or at another prism, is no first
+// of two shots: the job and the file keep none.
+TEST_P(DravelEarlyDistance, WithOneShotEachIsNoFirstShot) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do(std::string(GetParam().keys) + "expect \"Point D1 stored\"\nkey F4\nexpect \"Station and targets\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    const MRV::ObservationT& d1 = radial[1];
+    EXPECT_EQ(Utf8(d1.pointId), "D1");
+    EXPECT_FALSE(d1.result.GetbSD1());
+    EXPECT_NEAR(d1.reading.GetSlopeDistance(), Slope(Scene.at("D1")), Millimetre);
+
+    Do("key F6\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    const auto stations = ZktStations(ReadFile(DataFolder() / "internal" / "data" / "radial.ZKT"));
+    ASSERT_EQ(stations.size(), 2U);
+    ASSERT_EQ(stations[1].size(), 2U);
+    const std::vector<std::string>& line = stations[1][1];
+    EXPECT_EQ(line.at(1), "D1");
+    EXPECT_NEAR(std::stod(line.at(7)), Slope(Scene.at("D1")), Millimetre);
+    EXPECT_TRUE(line.size() < 9 || line[8].empty()) << "first shot " << line[8];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DravelEarlyDistance,
+    testing::Values(EarlyDistanceT{"DistanceThenMeasureOnOnePointing", "aim D1\nset \"Point ID\" D1\nkey F2\nkey F1\n"},
+                    EarlyDistanceT{"MeasureAfterADistanceElsewhereWasRefused",
+                                   "aim D1\nset \"Point ID\" D1\nkey F2\naim D2\nkey F3\nexpect \"Measure a distance "
+                                   "first.\"\nanswer ok\naim D1\nkey F1\n"}),
+    [](const testing::TestParamInfo<EarlyDistanceT>& info) { return std::string(info.param.name); });
+
 TEST_F(DravelField, NothingIsStoredWithoutAMeasuredOrTypedDistance) {
     OrientedStation();
     EnterRadialShots(1);
