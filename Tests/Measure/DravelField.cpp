@@ -153,6 +153,45 @@ TEST_F(DravelField, WithOneShotEachNoFirstDistanceIsKept) {
     }
 }
 
+/// Keys that leave D1 stored with one shot a point after a distance was taken before the measuring key.
+struct EarlyDistanceT {
+    const char* name;
+    const char* keys;
+};
+
+class DravelEarlyDistance : public DravelField, public testing::WithParamInterface<EarlyDistanceT> {};
+
+// With one shot a point, a distance taken before the measuring key, on this pointing or at another prism, is no first
+// of two shots: the job and the file keep none.
+TEST_P(DravelEarlyDistance, WithOneShotEachIsNoFirstShot) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do(std::string(GetParam().keys) + "expect \"Point D1 stored\"\nkey F4\nexpect \"Station and targets\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    const MRV::ObservationT& d1 = radial[1];
+    EXPECT_EQ(Utf8(d1.pointId), "D1");
+    EXPECT_FALSE(d1.result.GetbSD1());
+    EXPECT_NEAR(d1.reading.GetSlopeDistance(), Slope(Scene.at("D1")), Millimetre);
+
+    Do("key F6\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    const auto stations = ZktStations(ReadFile(DataFolder() / "internal" / "data" / "radial.ZKT"));
+    ASSERT_EQ(stations.size(), 2U);
+    ASSERT_EQ(stations[1].size(), 2U);
+    const std::vector<std::string>& line = stations[1][1];
+    EXPECT_EQ(line.at(1), "D1");
+    EXPECT_NEAR(std::stod(line.at(7)), Slope(Scene.at("D1")), Millimetre);
+    EXPECT_TRUE(line.size() < 9 || line[8].empty()) << "first shot " << line[8];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DravelEarlyDistance,
+    testing::Values(EarlyDistanceT{"DistanceThenMeasureOnOnePointing", "aim D1\nset \"Point ID\" D1\nkey F2\nkey F1\n"},
+                    EarlyDistanceT{"MeasureAfterADistanceElsewhereWasRefused",
+                                   "aim D1\nset \"Point ID\" D1\nkey F2\naim D2\nkey F3\nexpect \"Measure a distance "
+                                   "first.\"\nanswer ok\naim D1\nkey F1\n"}),
+    [](const testing::TestParamInfo<EarlyDistanceT>& info) { return std::string(info.param.name); });
+
 TEST_F(DravelField, NothingIsStoredWithoutAMeasuredOrTypedDistance) {
     OrientedStation();
     EnterRadialShots(1);
@@ -461,6 +500,32 @@ TEST_F(DravelField, TheMapShowsEachPointTheJobHoldsOnce) {
     // Measured again, D2 is back.
     Do("key TAB\nexpect \"[Target]\"\naim D2\nkey F1\nexpect \"Point D2 stored\"\nkey F6\nkey F6\nkey TAB");
     ExpectLegend(Screen(), {"BS", "P1", "D1", "D2"});
+}
+
+// An aiming error the observer turned away from with Esc is that pointing's alone. The half-set run entered after the
+// radial shots numbers its first target after the back sight and keeps the back sight in its list, so that the
+// target taken back leaves the back sight for the RL-set run that starts from it.
+TEST_F(DravelField, AnAimingErrorLeftInTheRadialShotsIsNoRetryInTheNextRun) {
+    OrientedStation();
+    EnterRadialShots(1);
+    Do("aim D1\nremove D1\nset \"Point ID\" D1\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey ESC\nkey "
+       "F4\nexpect \"Station and targets\"");
+    Do("key F1\nexpect \"Set checks\"\nkey F5\nanswer yes\nkey F1\nexpect \"== Survey\"\naim P1\nset \"Point ID\" "
+       "H1\nkey F1\nexpect \"Point H1 stored\"");
+    const std::vector<MRV::ObservationT> run = ReadJob().back().observations;
+    ASSERT_EQ(run.size(), 2U);
+    EXPECT_EQ(Utf8(run[0].pointId), "BS");
+    EXPECT_EQ(run[0].result.GetForsightNo(), MRV::BackSightNo);
+    EXPECT_EQ(Utf8(run[1].pointId), "H1");
+    EXPECT_EQ(run[1].result.GetForsightNo(), 2);
+    EXPECT_LT(std::abs(SecondsApart(run[1].reading.GetHz(), Azimuth(Scene.at("P1")))), 1.5);
+
+    Do("key SHIFT+F2\nanswer yes\nkey ESC\nanswer yes\nexpect \"Distance shots\"\nkey ESC\nexpect \"Set "
+       "checks\"\nkey F6\nanswer yes\nkey F1");
+    // The RL-set run looks the back sight up under the identifier in the list: no report of a list without it.
+    if (IsBoxOpen()) {
+        Do("answer ok");
+    }
 }
 
 } // namespace

@@ -682,15 +682,20 @@ INSTANTIATE_TEST_SUITE_P(
                                           "yes\nexpect \"Station ID\""}),
     [](const testing::TestParamInfo<HalfSetEndT>& info) { return info.param.name; });
 
-class RLRunEnded : public HalfField, public testing::WithParamInterface<const char*> {};
+/// A way an RL-set run is ended before a pair is complete, from its first page on.
+struct RLRunEndT {
+    const char* name;
+    const char* keys;
+};
 
-// An RL-set run ended before its last pair is no station of the job, whichever key ends it.
+class RLRunEnded : public HalfField, public testing::WithParamInterface<RLRunEndT> {};
+
+// An RL-set run ended before its last pair is no station of the job, whichever key ends it; the back sight alone is
+// no RL set, so the file has no block of it either.
 TEST_P(RLRunEnded, BeforeItsLastPairIsRetired) {
     CheckedStation();
     StartRLRun();
-    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"");
-    ASSERT_EQ(ReadJob().size(), 2U);
-    Do(std::string(GetParam()) + "\nexpect \"End the observation here?\"\nanswer yes");
+    Do(GetParam().keys);
     const std::vector<StoredSetupT> job = ReadJob();
     ASSERT_EQ(job.size(), 1U);
     EXPECT_EQ(job[0].settings.GetMeasClass(), MRV::MeasureClassT::Class1);
@@ -699,10 +704,28 @@ TEST_P(RLRunEnded, BeforeItsLastPairIsRetired) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RLRunEnded,
-    testing::Values("key SHIFT+F6", "aim P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey F6"),
-    [](const testing::TestParamInfo<const char*>& info) {
-        return info.index == 0 ? "QuitKey" : "FromTheAimingErrorPage";
-    });
+    testing::Values(
+        RLRunEndT{"QuitKey",
+                  "aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\nkey SHIFT+F6\nexpect \"End "
+                  "the observation here?\"\nanswer yes"},
+        RLRunEndT{"FromTheAimingErrorPage", "aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\naim "
+                                            "P2\nremove P2\nkey F1\nexpect \"Automatic aiming found no prism.\"\nkey "
+                                            "F6\nexpect \"End the observation here?\"\nanswer yes"},
+        RLRunEndT{"FinishBeforeAnyTarget", "key F4\nexpect \"The targets are measured. End here?\"\nanswer yes"}),
+    [](const testing::TestParamInfo<RLRunEndT>& info) { return info.param.name; });
+
+// Finished with its only target left out for a missing face, an RL-set run has no pair: it is given up as well.
+TEST_F(HalfField, AnRLSetRunFinishedWithItsOnlyTargetLeftOutIsRetired) {
+    CheckedStation();
+    StartRLRun();
+    AimingOff();
+    Do("aim P1\nset \"Point ID\" R1\nkey F1\nexpect \"Point R1 stored\"\nkey F4\nexpect \"R1 lacks a face.\"\nanswer "
+       "yes");
+    const std::vector<StoredSetupT> job = ReadJob();
+    ASSERT_EQ(job.size(), 1U);
+    EXPECT_EQ(job[0].settings.GetMeasClass(), MRV::MeasureClassT::Class1);
+    EXPECT_EQ(ReadJob(MRV::ApplicationType::Setup).size(), 2U) << "the station's set-up and the run given up";
+}
 
 // With the motor, a target that awaits its other face is measured in it before another: a reading on another prism
 // under another identifier is refused and told, and never paired with the waiting face.

@@ -302,6 +302,7 @@ ObservationTagT DravelSurveyControllerC::DescribeObservation() const {
     ObservationTagT tag;
     tag.setNumber = SetNumber::HalfSet;
     tag.targetNo = TargetNoAfter(model->DravelPoints.size());
+    tag.twoShots = TwoShots();
     if (model->GetManualDistFlag()) {
         tag.typedDistance = model->GetManualDist();
     }

@@ -217,13 +217,15 @@ void HalfSurveyControllerC::Finish() {
     } else if (Ask(Text::HalfSetEnds) != GUI::Answer::Yes) {
         return;
     }
-    if (IsRLRun()) {
+    if (IsRLRun() && !m_stored.empty()) {
         StoreForsightPtNum();
         m_NewPointPending = false;
         CloseController(Exit::Forward);
         return;
     }
-    if (!KeepOrRetireHalfSetRun()) {
+    // An RL set without a whole pair is the back sight alone, no set the observer made: it is given up, as when the
+    // run is left.
+    if (IsRLRun() ? !RetireRun() : !KeepOrRetireHalfSetRun()) {
         return;
     }
     m_NewPointPending = false;

@@ -293,6 +293,13 @@ void MeasurementC::SetAiming(SDI::QVRMeasDataC::ZLTModeEnumT mode) {
     model->ApplySettings(settings);
 }
 
+void MeasurementC::Close(int exitCode) {
+    if (SetsModelC* model = SetsModelOf(*this)) {
+        model->SetZltError(false);
+    }
+    RMZ::MeasurementC::Close(exitCode);
+}
+
 void MeasurementC::RecordAfterAimingError(bool byHand) {
     SetsModelC* model = SetsModelOf(*this);
     if (model == nullptr) {

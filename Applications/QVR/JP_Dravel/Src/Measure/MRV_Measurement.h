@@ -67,6 +67,9 @@ public:
     /// with a shot on another pointing, with a failed step and after each record step. Overrides call it first.
     bool OnMeasStepResult(RMZ::StepStatusT status, Step step, Step next) override;
     void OnTick() override;
+    /// An aiming error noted here is forgotten: it was this survey's pointing, and the next survey's first measuring
+    /// key would take it for a retry of a target it never took.
+    void Close(int exitCode) override;
     virtual void PassToHostBase(int a, int b);
     virtual void PassArgumentToHost(int argument);
 
