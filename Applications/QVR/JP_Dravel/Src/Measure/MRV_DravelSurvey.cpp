@@ -54,7 +54,7 @@ StringC DravelSurveyControllerC::FinishLabel() const { return Text::KeyLeave; }
 
 // Activation and leaving ----------------------------------------------------------------------------------------------
 
-void DravelSurveyControllerC::OnActivate() {
+void DravelSurveyControllerC::StartSurvey() {
     SetsModelC* model = GetSetsModel();
     Reset();
     NoteShownTab();
@@ -175,6 +175,7 @@ void DravelSurveyControllerC::StoreForsightPtNum() {
 void DravelSurveyControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
     m_Timer.Stop();
+    NoteSurveyLeft();
     if (model != nullptr) {
         if (model->DravelPoints.empty()) {
             model->SetFixDistanceRowFlag(false);
