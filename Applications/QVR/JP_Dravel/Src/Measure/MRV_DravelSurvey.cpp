@@ -78,8 +78,6 @@ void DravelSurveyControllerC::StartSurvey() {
         model->SetPressDistFlag(false);
         model->SetManualDistFlag(false);
     }
-    GUI::ControllerC::OnActivate();
-    RefreshKeys();
     m_Timer.Start(TakeOverMs, TakeOverMs);
 }
 

@@ -120,8 +120,6 @@ void HalfSurveyControllerC::StartSurvey() {
     m_saveRefused = false;
     m_tookBack = false;
     m_stored.clear();
-    GUI::ControllerC::OnActivate();
-    RefreshKeys();
     m_Timer.Start(ClearIdMs, ClearIdMs);
 }
 

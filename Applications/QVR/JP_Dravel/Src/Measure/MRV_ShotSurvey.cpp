@@ -73,7 +73,6 @@ void ShotSurveyControllerC::OnActivate() {
     if (!m_surveyOpen) {
         m_surveyOpen = true;
         StartSurvey();
-        return;
     }
     NoteShownTab();
     GUI::ControllerC::OnActivate();

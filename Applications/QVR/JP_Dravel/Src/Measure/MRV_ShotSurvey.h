@@ -59,7 +59,7 @@ protected:
     /// Asks, and on yes closes with the exit code.
     bool Quits(const StringC& question, int exitCode);
 
-    /// The survey's own start, on its first showing since it was left.
+    /// The survey's own start, on its first showing since it was left, before the page is shown.
     virtual void StartSurvey() = 0;
     /// On leaving: the next showing starts the survey afresh.
     void NoteSurveyLeft() { m_surveyOpen = false; }
