@@ -587,4 +587,38 @@ TEST_F(DravelField, RadialShotsLeftWithTheBackSightAloneLeaveNoStationAndNoBlock
     EXPECT_NEAR(std::stod(shots.observations[1].at(6)), Slope(Scene.at("D2")), Millimetre);
 }
 
+// A distance typed for a detail point stays on the page over a round of the tabs and over the map settings, and it is
+// the one stored and exported, not the one measured on the pointing before it was typed.
+TEST_F(DravelField, ATypedDistanceSurvivesTheTabsAndTheMapSettings) {
+    constexpr double Typed = 26.000;
+    OrientedStation();
+    EnterRadialShots(2);
+    Do("aim D3\nset \"Point ID\" D3\nkey F2\nkey SHIFT+F3\nset Distance 26.000");
+    const char* const visits[] = {
+        "key F6\nkey F6\nkey F6",
+        "key F6\nkey F6\nkey TAB\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey ESC\nexpect \"[Map]\"\nkey TAB",
+        "key F6\nkey F6\nkey TAB\nkey SHIFT+F2\nexpect \"== Map settings\"\nkey F1\nexpect \"[Map]\"\nkey F6"};
+    for (const char* visit : visits) {
+        SCOPED_TRACE(visit);
+        Do(std::string(visit) + "\nexpect \"[Target]\"");
+        EXPECT_EQ(Value("Distance"), "26.000");
+        EXPECT_EQ(Value("Point ID"), "D3");
+    }
+    Do("key F3\nexpect \"Point D3 stored\"\nkey F4\nexpect \"Station and targets\"");
+    const std::vector<MRV::ObservationT> radial = ReadJob().back().observations;
+    ASSERT_EQ(radial.size(), 2U);
+    const MRV::ObservationT& typed = radial[1];
+    EXPECT_EQ(Utf8(typed.pointId), "D3");
+    EXPECT_TRUE(typed.result.GetManualDistInputFlag());
+    EXPECT_NEAR(typed.reading.GetSlopeDistance(), Typed, Millimetre);
+    EXPECT_NEAR(typed.reading.GetV(), GEO::Pi / 2.0, 1e-9);
+
+    Do("key F6\nstart 14058\nexpect \"Export to ZKT\"\nkey F1");
+    const std::vector<ZktBlockT> blocks = ExportedBlocks(DataFolder() / "internal" / "data" / "radial.ZKT");
+    ASSERT_EQ(blocks.size(), 2U);
+    ASSERT_EQ(blocks[1].observations.size(), 2U);
+    EXPECT_EQ(blocks[1].observations[1].at(0), "D3");
+    EXPECT_NEAR(std::stod(blocks[1].observations[1].at(6)), Typed, Millimetre);
+}
+
 } // namespace

@@ -54,7 +54,7 @@ StringC DravelSurveyControllerC::FinishLabel() const { return Text::KeyLeave; }
 
 // Activation and leaving ----------------------------------------------------------------------------------------------
 
-void DravelSurveyControllerC::OnActivate() {
+void DravelSurveyControllerC::StartSurvey() {
     SetsModelC* model = GetSetsModel();
     Reset();
     NoteShownTab();
@@ -78,8 +78,6 @@ void DravelSurveyControllerC::OnActivate() {
         model->SetPressDistFlag(false);
         model->SetManualDistFlag(false);
     }
-    GUI::ControllerC::OnActivate();
-    RefreshKeys();
     m_Timer.Start(TakeOverMs, TakeOverMs);
 }
 
@@ -175,6 +173,7 @@ void DravelSurveyControllerC::StoreForsightPtNum() {
 void DravelSurveyControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
     m_Timer.Stop();
+    NoteSurveyLeft();
     if (model != nullptr) {
         if (model->DravelPoints.empty()) {
             model->SetFixDistanceRowFlag(false);

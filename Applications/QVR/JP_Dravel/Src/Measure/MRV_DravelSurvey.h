@@ -23,7 +23,6 @@ public:
     DravelSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);
     ~DravelSurveyControllerC() override;
 
-    void OnActivate() override;
     void OnClose(int exitCode) override;
 
     void OnF1Pressed() override;
@@ -45,6 +44,8 @@ public:
     void StoreForsightPtNum();
 
 protected:
+    /// Makes the radial-shot station or goes back to it, with the observer's reflector and display kept for leaving.
+    void StartSurvey() override;
     ObservationTagT DescribeObservation() const override;
     /// A detail point is no back sight, and is dated when it was taken, with the marks of the atmosphere and the
     /// observer that the station asks for. With two shots each, the first shot's distance is kept beside the second;

@@ -82,21 +82,9 @@ bool HalfSurveyControllerC::CanDeleteLast() const { return !m_stored.empty() && 
 
 // Activation and leaving ----------------------------------------------------------------------------------------------
 
-void HalfSurveyControllerC::OnActivate() {
-    if (!m_runOpen) {
-        StartRun();
-        return;
-    }
-    // Back from a side page or the map settings: the run goes on where it stood.
-    NoteShownTab();
-    GUI::ControllerC::OnActivate();
-    RefreshKeys();
-}
-
-void HalfSurveyControllerC::StartRun() {
+void HalfSurveyControllerC::StartSurvey() {
     SetsModelC* model = GetSetsModel();
     Reset();
-    m_runOpen = true;
     m_WaitingForStart = true;
     m_TickCount = 0;
     if (model != nullptr) {
@@ -134,8 +122,6 @@ void HalfSurveyControllerC::StartRun() {
     m_saveRefused = false;
     m_tookBack = false;
     m_stored.clear();
-    GUI::ControllerC::OnActivate();
-    RefreshKeys();
     m_Timer.Start(ClearIdMs, ClearIdMs);
 }
 
@@ -162,7 +148,7 @@ void HalfSurveyControllerC::OnTimer() {
 void HalfSurveyControllerC::OnClose(int exitCode) {
     SetsModelC* model = GetSetsModel();
     m_Timer.Stop();
-    m_runOpen = false;
+    NoteSurveyLeft();
     m_WaitingForStart = false;
     if (model != nullptr) {
         const bool rlRun = IsRLRun();

@@ -33,7 +33,6 @@ public:
     HalfSurveyControllerC(GUI::AppBaseC* application, SetsModelC* model);
     ~HalfSurveyControllerC() override;
 
-    void OnActivate() override;
     void OnClose(int exitCode) override;
 
     void OnF1Pressed() override;
@@ -79,7 +78,7 @@ private:
     };
 
     /// What the first activation of a run sets up; a later one, after a side page or the map settings, resumes.
-    void StartRun();
+    void StartSurvey() override;
 
     bool IsRLRun() const;
     /// Two distance shots on a pointing in this face.
@@ -132,8 +131,6 @@ private:
 
     GUI::TimerC m_Timer;
     GUI::CtrlConnectionC m_TimerConnection;
-    /// From the run's first activation to its close.
-    bool m_runOpen = false;
     bool m_WaitingForStart = false;
     short m_TickCount = 0;
     /// The record-only program on the first target has been started, and orients the station.

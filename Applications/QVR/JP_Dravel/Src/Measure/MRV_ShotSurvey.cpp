@@ -69,6 +69,16 @@ bool ShotSurveyControllerC::Quits(const StringC& question, int exitCode) {
     return true;
 }
 
+void ShotSurveyControllerC::OnActivate() {
+    if (!m_surveyOpen) {
+        m_surveyOpen = true;
+        StartSurvey();
+    }
+    NoteShownTab();
+    GUI::ControllerC::OnActivate();
+    RefreshKeys();
+}
+
 void ShotSurveyControllerC::OnDialogEvent(int pageId, int event) {
     if (event != GUI::PageEvent::Left) {
         return;

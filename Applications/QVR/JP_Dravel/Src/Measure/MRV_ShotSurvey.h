@@ -21,6 +21,9 @@ public:
     ShotSurveyControllerC(SetsModelC* model, std::unique_ptr<SurveyScreenC> screen);
     ~ShotSurveyControllerC() override;
 
+    /// Shown for the first time since it was left, the survey starts afresh; back from the map settings, it goes on
+    /// where it stood, with the target's entries and a typed distance as they were.
+    void OnActivate() override;
     void OnDialogEvent(int pageId, int event) override;
     void OnActiveControllerClosed(int id, int exitCode) override;
     bool ForwardToMeasurement(bool busy, GUI::Key key) override;
@@ -56,6 +59,10 @@ protected:
     /// Asks, and on yes closes with the exit code.
     bool Quits(const StringC& question, int exitCode);
 
+    /// The survey's own start, on its first showing since it was left, before the page is shown.
+    virtual void StartSurvey() = 0;
+    /// On leaving: the next showing starts the survey afresh.
+    void NoteSurveyLeft() { m_surveyOpen = false; }
     /// F4 on the survey page.
     virtual void Finish() = 0;
     virtual void DeleteLast() = 0;
@@ -76,6 +83,7 @@ private:
     SurveyScreenC* m_SurveyScreen = nullptr;
     PpmChangeDialogC* m_AtmospherePage = nullptr;
     bool m_MapPageShown = false;
+    bool m_surveyOpen = false;
 };
 
 } // namespace MRV
