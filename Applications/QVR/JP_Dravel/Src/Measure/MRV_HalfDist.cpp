@@ -113,12 +113,10 @@ void HalfDistControllerC::OnF1Pressed() {
     if (!StartHalfDistance()) {
         return;
     }
-    if (turns) {
-        model->vecPoints_Reset(false);
-        RunProgram({Step::FaceI}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
-        return;
-    }
-    Orient();
+    // The circle is set on the back sight only: without the motor the observer is asked to turn back to it, for the
+    // telescope may have been left on any target of the station.
+    model->vecPoints_Reset(false);
+    RunProgram({Step::FaceI}, model->GetCurrentOrientAngle(), model->GetCurrentOrientVAngle());
 }
 
 bool HalfDistControllerC::StartHalfDistance() {
