@@ -155,6 +155,10 @@ std::string SurveyorC::Answer(bool yes) {
         if (question && yes && lacks != std::string::npos) {
             m_leftOut.push_back(text.substr(0, lacks));
         }
+        // Wherever the observer was when he agreed, an RL-set run that is left is given up whole.
+        if (question && yes && text.find("Unfinished observations are discarded.") != std::string::npos) {
+            m_leftUnfinished = true;
+        }
         (void)Act(!question ? "answer ok" : yes ? "answer yes" : "answer no");
     }
     return texts;
@@ -677,6 +681,7 @@ void SurveyorC::Run(ProcedureT procedure) {
         return;
     }
     m_leftOut.clear();
+    m_leftUnfinished = false;
     Judge::BlockT run;
     run.procedure = procedure;
     run.shots = Chance(0.5) ? 1 : 2;
@@ -739,6 +744,9 @@ void SurveyorC::Run(ProcedureT procedure) {
     }
     for (const std::string& id : std::exchange(m_leftOut, {})) {
         std::erase_if(run.readings, [&id](const Judge::ShotT& shot) { return shot.id == id; });
+    }
+    if (!half && std::exchange(m_leftUnfinished, false)) {
+        run.readings.clear();
     }
     m_book.blocks.push_back(run);
 }

@@ -96,4 +96,6 @@ private:
     std::vector<std::string> m_faults;
     /// The targets of the run in hand that the observer agreed to leave out.
     std::vector<std::string> m_leftOut;
+    /// The observer agreed to leave the survey in hand and let its unfinished observations go.
+    bool m_leftUnfinished = false;
 };
